@@ -2,13 +2,16 @@
 BUILD   ?= build
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
+FUZZ    := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 600
 
 # What building and running needs, and what the tests add to it.
 RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation \
                  libgtest-dev libgmock-dev libbenchmark-dev
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils imagemagick clang-14 libclang-rt-14-dev
 
-.PHONY: all build run test test-release test-asan bench deps-run deps-test clean
+.PHONY: all build run test test-release test-asan fuzz fuzz-short fuzz-build bench deps-run \
+        deps-test clean
 
 all: build
 
@@ -27,7 +30,7 @@ build: $(RELEASE)/build.ninja
 run: deps-run build
 	@scripts/run-program $(RELEASE)
 
-test: deps-test test-release test-asan
+test: deps-test test-release test-asan fuzz-short
 
 test-release: build
 	cd $(RELEASE) && ctest --output-on-failure
@@ -40,6 +43,28 @@ test-asan: $(ASAN)/build.ninja
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure
+
+# The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
+# inputs it finds are kept in $(FUZZ)/corpus between runs.
+$(FUZZ)/build.ninja:
+	CXX=clang++-14 cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBE_FUZZ=ON
+
+fuzz-build: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ)
+	rm -rf $(FUZZ)/seeds && mkdir -p $(FUZZ)/seeds $(FUZZ)/corpus
+	$(FUZZ)/fuzz/make_bmp_seeds $(FUZZ)/seeds
+
+fuzz: deps-test fuzz-build
+	$(FUZZ)/fuzz/bmp_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ)/ $(FUZZ)/corpus $(FUZZ)/seeds
+
+# The short run that every test run includes.
+fuzz-short: fuzz-build
+	@echo "Fuzzing the bitmap loader for 30 s"
+	@$(FUZZ)/fuzz/bmp_fuzzer -max_total_time=30 -max_len=8192 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ)/ $(FUZZ)/corpus $(FUZZ)/seeds >$(FUZZ)/fuzz-short.log 2>&1 \
+	    || { tail -n 60 $(FUZZ)/fuzz-short.log; exit 1; }
+	@grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ)/fuzz-short.log
 
 bench: deps-run build
 	$(RELEASE)/bench/cube_bench

@@ -1,6 +1,7 @@
 // Points and triangles shared by the model, the renderer and the rasterizers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 struct TPoint2 {
@@ -17,7 +18,7 @@ struct TPoint3 {
 };
 
 // Three points in order: a screen triangle, or the texel triangle of a model triangle.
-using TTriangle2 = TPoint2[3];
+using TTriangle2 = std::array<TPoint2, 3>;
 
 // One triangle of the cube, three model-space vertices in order.
-using TTriangle3 = TPoint3[3];
+using TTriangle3 = std::array<TPoint3, 3>;

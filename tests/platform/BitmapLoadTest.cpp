@@ -1,0 +1,331 @@
+// The bitmap image: every header kind and bit depth it reads, the layout the rasterizer samples,
+// and hostile files that must fail cleanly and leave the previous image untouched.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Exceptions.h"
+#include "support/BmpWriter.h"
+
+namespace {
+
+// The image's whole state as seen from outside.
+struct Snapshot {
+  int32_t width, height;
+  TPixelFormat format;
+  std::vector<std::vector<uint8_t>> rows;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot Take(const TBitmap& b) {
+  Snapshot s{b.Width(), b.Height(), b.PixelFormat(), {}};
+  const TTextureImage view = b.TextureImage();
+  for (int32_t r = 0; r < b.Height(); ++r)
+    s.rows.emplace_back(b.ScanLine(r), b.ScanLine(r) + view.Stride);
+  return s;
+}
+
+TBitmap Loaded(const std::vector<uint8_t>& bytes) {
+  TBitmap b;
+  b.LoadFromMemory(bytes.data(), bytes.size());
+  return b;
+}
+
+// Loads `bytes` over an image that already holds a 3 x 2 picture and expects the message and
+// the old picture afterwards.
+void ExpectRejected(const std::vector<uint8_t>& bytes, const std::string& what) {
+  BmpSpec previous;
+  previous.width = 3;
+  previous.height = 2;
+  TBitmap b = Loaded(WriteBmp(previous));
+  const Snapshot before = Take(b);
+  try {
+    b.LoadFromMemory(bytes.data(), bytes.size());
+    ADD_FAILURE() << what << ": loaded without error";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_STREQ(e.what(), "Bitmap image is not valid") << what;
+  }
+  EXPECT_EQ(Take(b), before) << what << ": the previous image changed";
+}
+
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "cube_bitmap_" + std::to_string(::getpid()) + "_" + name;
+}
+
+}  // namespace
+
+TEST(BitmapLoad, NewImageIsEmpty) {
+  TBitmap b;
+  EXPECT_EQ(b.Width(), 0);
+  EXPECT_EQ(b.Height(), 0);
+  EXPECT_EQ(b.TextureImage().Width, 0);
+  EXPECT_THROW(b.ScanLine(0), EInvalidGraphic);
+}
+
+TEST(BitmapLoad, TwentyFourBitImagesKeepTheirRowsAndOrder) {
+  for (const uint32_t header : {12u, 40u, 52u, 56u, 108u, 124u})
+    for (const int32_t width : {1, 2, 3, 4, 5, 7})
+      for (const bool topDown : {false, true}) {
+        if (header == 12 && topDown) continue;  // the core header has no top-down form
+        BmpSpec spec;
+        spec.headerBytes = header;
+        spec.width = width;
+        spec.height = topDown ? -3 : 3;
+        const TBitmap b = Loaded(WriteBmp(spec));
+        const TTextureImage view = b.TextureImage();
+        SCOPED_TRACE(::testing::Message() << "header " << header << " width " << width
+                                          << (topDown ? " top-down" : " bottom-up"));
+        ASSERT_EQ(b.Width(), width);
+        ASSERT_EQ(b.Height(), 3);
+        ASSERT_EQ(b.PixelFormat(), pf24bit);
+        EXPECT_TRUE(view.Is24Bit);
+        EXPECT_EQ(view.Stride, (3 * width + 3) / 4 * 4);
+        EXPECT_EQ(view.BottomUp, !topDown);
+        // Every texel is where the layout says: scan line v at v x stride before (bottom-up) or
+        // after (top-down) scan line 0.
+        for (int32_t v = 0; v < 3; ++v) {
+          EXPECT_EQ(view.ScanLine0 + view.RowStep() * v, b.ScanLine(v));
+          for (int32_t u = 0; u < width; ++u) {
+            const uint8_t* t = view.ScanLine0 + view.RowStep() * v + 3 * u;
+            ASSERT_EQ(t[0], u);
+            ASSERT_EQ(t[1], v);
+            ASSERT_EQ(t[2], 0x80);
+          }
+        }
+      }
+}
+
+TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
+  struct Case {
+    uint32_t header;
+    uint16_t bits;
+    uint32_t compression;
+    std::vector<uint32_t> masks;
+    TPixelFormat format;
+  };
+  const Case cases[] = {
+      {12, 1, 0, {}, pf1bit},
+      {12, 4, 0, {}, pf4bit},
+      {12, 8, 0, {}, pf8bit},
+      {40, 1, 0, {}, pf1bit},
+      {40, 4, 0, {}, pf4bit},
+      {40, 8, 0, {}, pf8bit},
+      {40, 16, 0, {}, pf15bit},
+      {40, 32, 0, {}, pf32bit},
+      {40, 16, 3, {0xF800, 0x07E0, 0x001F}, pf16bit},
+      {40, 16, 3, {0x7C00, 0x03E0, 0x001F}, pf15bit},
+      {40, 32, 3, {0xFF0000, 0xFF00, 0xFF}, pf32bit},
+      {56, 16, 3, {0xF800, 0x07E0, 0x001F}, pf16bit},
+      {108, 32, 0, {}, pf32bit},
+      {124, 8, 0, {}, pf8bit},
+  };
+  for (const Case& c : cases)
+    for (const int32_t width : {1, 5, 9, 33})
+      for (const bool topDown : {false, true}) {
+        if (c.header == 12 && topDown) continue;
+        BmpSpec spec;
+        spec.headerBytes = c.header;
+        spec.bitCount = c.bits;
+        spec.compression = c.compression;
+        spec.masks = c.masks;
+        spec.width = width;
+        spec.height = topDown ? -4 : 4;
+        const std::vector<uint8_t> file = WriteBmp(spec);
+        const TBitmap b = Loaded(file);
+        SCOPED_TRACE(::testing::Message() << "header " << c.header << ", " << c.bits
+                                          << " bits, width " << width);
+        EXPECT_EQ(b.Width(), width);
+        EXPECT_EQ(b.Height(), 4);
+        EXPECT_EQ(b.PixelFormat(), c.format);
+        EXPECT_FALSE(b.TextureImage().Is24Bit);
+        // Scan line 0 is the top row as displayed: the last row of a bottom-up file.
+        const std::vector<uint8_t> rows = GeneratedRows(spec);
+        const size_t stride = RowStride(width, c.bits);
+        const size_t topInFile = topDown ? 0 : 3;
+        EXPECT_EQ(0, std::memcmp(b.ScanLine(0), rows.data() + topInFile * stride, stride));
+      }
+}
+
+TEST(BitmapLoad, RunLengthEncodedImagesExpand) {
+  // RLE8, 5 x 3, bottom row first: a run, an absolute run, end of line; a delta up one row and
+  // right 2 (so from the middle row to the top one); an encoded run there, and the end.
+  BmpSpec rle8;
+  rle8.bitCount = 8;
+  rle8.compression = 1;
+  rle8.width = 5;
+  rle8.height = 3;
+  rle8.pixelData = std::vector<uint8_t>{2, 7, 0, 3, 9, 8, 6, 0, 0, 0, 0, 2, 2, 1, 3, 4, 0, 1};
+  const TBitmap a = Loaded(WriteBmp(rle8));
+  EXPECT_EQ(a.PixelFormat(), pf8bit);
+  const uint8_t bottom[5] = {7, 7, 9, 8, 6};
+  EXPECT_EQ(0, std::memcmp(a.ScanLine(2), bottom, 5));
+  EXPECT_EQ(a.ScanLine(1)[2], 0);  // skipped by the delta
+  const uint8_t top[5] = {0, 0, 4, 4, 4};
+  EXPECT_EQ(0, std::memcmp(a.ScanLine(0), top, 5));
+
+  // RLE4, 6 x 1: an encoded run alternating nibbles, then an absolute run of 3 nibbles.
+  BmpSpec rle4;
+  rle4.bitCount = 4;
+  rle4.compression = 2;
+  rle4.width = 6;
+  rle4.height = 1;
+  rle4.pixelData = std::vector<uint8_t>{3, 0x12, 0, 3, 0x34, 0x50, 0, 1};
+  const TBitmap b = Loaded(WriteBmp(rle4));
+  EXPECT_EQ(b.PixelFormat(), pf4bit);
+  const uint8_t row[3] = {0x12, 0x13, 0x45};
+  EXPECT_EQ(0, std::memcmp(b.ScanLine(0), row, 3));
+}
+
+TEST(BitmapLoad, EmptyFileGivesAnEmptyImage) {
+  BmpSpec spec;
+  TBitmap b = Loaded(WriteBmp(spec));
+  ASSERT_EQ(b.Width(), 4);
+  const std::string path = TempPath("empty.bmp");
+  { std::ofstream(path, std::ios::binary); }
+  b.LoadFromFile(path);
+  EXPECT_EQ(b.Width(), 0);
+  EXPECT_EQ(b.Height(), 0);
+  EXPECT_EQ(b.TextureImage().ScanLine0, nullptr);
+  std::remove(path.c_str());
+}
+
+TEST(BitmapLoad, FromFileAndOpenFailuresNameTheFile) {
+  BmpSpec spec;
+  spec.width = 256;
+  spec.height = 128;
+  const std::vector<uint8_t> file = WriteBmp(spec);
+  const std::string path = TempPath("256x128.bmp");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                              std::streamsize(file.size()));
+  TBitmap b;
+  b.LoadFromFile(path);
+  EXPECT_EQ(b.Width(), 256);
+  EXPECT_EQ(b.Height(), 128);
+  std::remove(path.c_str());
+
+  for (const std::string& missing : {TempPath("no-such-file.bmp"), ::testing::TempDir()}) {
+    try {
+      b.LoadFromFile(missing);
+      ADD_FAILURE() << "opened " << missing;
+    } catch (const EFOpenError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + missing + "\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(b.Width(), 256) << "a failed open must not change the image";
+  }
+}
+
+TEST(BitmapLoad, TruncatedAtEveryLengthIsRejected) {
+  for (const uint32_t header : {12u, 40u, 124u}) {
+    BmpSpec spec;
+    spec.headerBytes = header;
+    spec.bitCount = 8;
+    spec.width = 3;
+    spec.height = 2;
+    const std::vector<uint8_t> file = WriteBmp(spec);
+    for (size_t length = 1; length < file.size(); ++length)
+      ExpectRejected(std::vector<uint8_t>(file.begin(), file.begin() + length),
+                     "header " + std::to_string(header) + " cut at " + std::to_string(length));
+  }
+}
+
+TEST(BitmapLoad, LyingHeadersAreRejected) {
+  auto patched = [](BmpSpec spec, size_t at, uint32_t value, int bytes = 4) {
+    std::vector<uint8_t> file = WriteBmp(spec);
+    if (bytes == 4) PutU32(file, at, value);
+    else PutU16(file, at, value);
+    return file;
+  };
+  const BmpSpec plain;  // 4 x 3, 24 bits, 40-byte header
+  BmpSpec eight;
+  eight.bitCount = 8;
+  BmpSpec bits16;
+  bits16.bitCount = 16;
+  bits16.compression = 3;
+  bits16.masks = {0xF800, 0x07E0, 0x001F};
+
+  struct Case {
+    std::string what;
+    std::vector<uint8_t> file;
+  };
+  std::vector<Case> cases = {
+      {"not BM", patched(plain, 0, 'B' | 'A' << 8, 2)},
+      {"pixel offset beyond the end", patched(plain, 10, 1000)},
+      {"pixel offset inside the header", patched(plain, 10, 20)},
+      {"pixel offset makes the rows run past the end", patched(plain, 10, 60)},
+      {"unknown header size", patched(plain, 14, 20)},
+      {"header larger than the file", patched(plain, 14, 124)},
+      {"zero width", patched(plain, 18, 0)},
+      {"negative width", patched(plain, 18, uint32_t(-4))},
+      {"zero height", patched(plain, 22, 0)},
+      {"most negative height", patched(plain, 22, 0x80000000u)},
+      {"absurd height", patched(plain, 22, 1u << 30)},
+      {"two planes", patched(plain, 26, 2, 2)},
+      {"7 bits per pixel", patched(plain, 28, 7, 2)},
+      {"JPEG compression", patched(plain, 30, 4)},
+      {"RLE8 with 24 bits", patched(plain, 30, 1)},
+      {"bit fields with 24 bits", patched(plain, 30, 3)},
+      {"more colours than 8 bits hold", patched(eight, 46, 257)},
+      {"palette larger than the file", patched(plain, 46, 0x40000000)},
+  };
+  std::vector<uint8_t> cutMasks = WriteBmp(bits16);
+  cutMasks.resize(60);
+  cases.push_back({"bit-field masks past the end", cutMasks});
+  // A 60-byte file that claims 60000 x 60000 pixels.
+  std::vector<uint8_t> claim = WriteBmp(plain);
+  claim.resize(60);
+  PutU32(claim, 18, 60000);
+  PutU32(claim, 22, 60000);
+  cases.push_back({"60000 x 60000 in 60 bytes", claim});
+  // The same claim as RLE8, which expands: still far more than 60 bytes can describe.
+  std::vector<uint8_t> rleClaim = claim;
+  PutU16(rleClaim, 28, 8);
+  PutU32(rleClaim, 30, 1);
+  PutU32(rleClaim, 46, 1);
+  PutU32(rleClaim, 10, 58);
+  rleClaim[58] = 0;
+  rleClaim[59] = 1;
+  cases.push_back({"RLE 60000 x 60000 in 60 bytes", rleClaim});
+  // Top-down RLE does not exist.
+  BmpSpec topDownRle;
+  topDownRle.bitCount = 8;
+  topDownRle.compression = 1;
+  topDownRle.height = -2;
+  topDownRle.pixelData = std::vector<uint8_t>{0, 1};
+  cases.push_back({"top-down RLE", WriteBmp(topDownRle)});
+
+  for (const Case& c : cases) ExpectRejected(c.file, c.what);
+}
+
+TEST(BitmapLoad, BrokenRunLengthDataIsRejected) {
+  struct Case {
+    std::string what;
+    uint16_t bits;
+    std::vector<uint8_t> data;
+  };
+  const Case cases[] = {
+      {"encoded run past the row", 8, {5, 1, 0, 1}},
+      {"absolute run past the row", 8, {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}},
+      {"absolute run past the data", 8, {0, 4, 1, 2}},
+      {"delta past the right edge", 8, {0, 2, 5, 0, 0, 1}},
+      {"delta past the top", 8, {0, 2, 0, 3, 0, 1}},
+      {"a row too many", 8, {0, 0, 0, 0, 0, 0, 1, 9, 0, 1}},
+      {"no end of bitmap", 8, {4, 1, 0, 0}},
+      {"no data at all", 8, {}},
+      {"four-bit run past the row", 4, {5, 0x11, 0, 1}},
+      {"four-bit absolute run past the data", 4, {0, 8, 0x12, 0x34}},
+  };
+  for (const Case& c : cases) {
+    BmpSpec spec;
+    spec.bitCount = c.bits;
+    spec.compression = c.bits == 8 ? 1 : 2;
+    spec.width = 4;
+    spec.height = 2;
+    spec.pixelData = c.data;
+    ExpectRejected(WriteBmp(spec), c.what);
+  }
+}
