@@ -50,6 +50,9 @@ class TBmpSpeed {
   // Lines from Points[i] to Points[i + 1] for i = 0 .. Count - 1; nothing when Count <= 0.
   void Polyline(const TPoint2* Points, int32_t Count);
 
+  // The first pixel word of row Y, for callers that have already kept their pixels inside.
+  uint32_t* PixelRow(int32_t Y) const { return PixelAddress(0, Y); }
+
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
   int32_t RowBytes() const { return FRowBytes; }

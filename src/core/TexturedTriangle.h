@@ -56,6 +56,29 @@ inline uint32_t TexelWord(const uint8_t* row, uint32_t u) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
 }
 
+// One span of a 24-bit image into a surface row: the same steps as the general walk, with the
+// image's format and width known to be sampled.
+inline void Span24(uint32_t* row, int32_t x, int32_t step, int32_t n, Extended U, Extended V,
+                   Extended dU, Extended dV, uint32_t width, uint32_t height,
+                   const uint8_t* scanLine0, ptrdiff_t rowStep, const uint8_t*& texelRow) {
+  const uint8_t* current = texelRow;
+  for (int32_t i = 0; i <= n; ++i, x += step) {
+    const int32_t ru = Round(U);
+    const int32_t rv = Round(V);
+    U = U + dU;
+    V = V + dV;
+    const uint32_t v = Magnitude(rv);
+    if (v < height) current = scanLine0 + ptrdiff_t(v) * rowStep;
+    const uint32_t u = Magnitude(ru);
+    if (current == nullptr) {
+      row[x] = kWhiteWord;
+    } else if (u < width) {
+      row[x] = TexelWord(current, u);
+    }
+  }
+  texelRow = current;
+}
+
 }  // namespace textured_detail
 
 // Fills Screen on Surface from Texels of Image. Surface needs Width(), Height() and
@@ -116,6 +139,15 @@ void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Su
     // Asked once per row; every texel row is derived from it by arithmetic.
     const uint8_t* scanLine0 = height >= 1 ? Image.ScanLine0 : nullptr;
 
+    if constexpr (requires { S.PixelRow(y); }) {
+      // The triangle lies inside the surface, so every pixel of the span can be stored straight
+      // into the surface's row.
+      if (Image.Is24Bit && width >= 1) {
+        Span24(S.PixelRow(y), L.x, step, n, U, V, dU, dV, width, height, scanLine0, rowStep,
+               texelRow);
+        continue;
+      }
+    }
     int32_t x = L.x;
     for (int32_t i = 0; i <= n; ++i, x += step) {
       const uint32_t u = Magnitude(Round(U));  // a negative texel samples the mirrored one

@@ -1,0 +1,48 @@
+// From model triangles to screen triangles: rotation by the three slider angles, the optional
+// perspective divide, rounding to pixels, and the facing test.
+//
+// Every formula keeps its association: each product, sum and difference is rounded to extended
+// as it is formed, so regrouping (X*cy)*cz as X*(cy*cz) would move pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/CubeModel.h"
+#include "core/ExtendedReal.h"
+#include "core/Geometry.h"
+
+// A full turn of a slider as the program has always written it: the extended nearest to the
+// decimal 6.2831852, slightly less than 2 pi.
+inline constexpr Extended kFullTurn = 6.2831852L;
+
+// Radians per slider step for a slider of the given maximum.
+inline Extended AngleStepFor(int32_t SliderMax) { return kFullTurn / Extended(SliderMax); }
+
+// Slider positions and switches that decide a frame's picture.
+struct TSceneSettings {
+  int32_t X = 0, Y = 0, Z = 0;  // rotation slider positions
+  bool Mesh = true;
+  bool Textured = false;
+  bool Persp = false;
+};
+
+// The sines and cosines of one frame's three angles.
+struct TRotation {
+  Extended sx, cx, sy, cy, sz, cz;
+};
+
+TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep);
+
+// The perspective divide, when Persp is on: u := d*x / f, v := (d*z + h*y) / f with
+// f = y + d held as a double and kept away from zero. Otherwise u and v are left alone.
+void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
+             Extended& v);
+
+// Model triangle -> rotated, projected, rounded screen triangle (origin at pixel (200, 200)).
+TTriangle2 ScreenTriangle(const TTriangle3& Model, const TRotation& R, bool Persp);
+
+// Positive exactly when the screen triangle runs counter-clockwise (Y points down).
+inline int32_t FacingValue(const TTriangle2& P) {
+  return (P[1].Y - P[0].Y) * (P[2].X - P[0].X) - (P[1].X - P[0].X) * (P[2].Y - P[0].Y);
+}

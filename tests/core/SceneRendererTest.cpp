@@ -1,0 +1,152 @@
+// Whole frames: what the start-up frame shows, the clear's ring over successive frames, double
+// buffering, a textured face checked texel by texel, and the caption.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "core/FrameRate.h"
+#include "core/SceneRenderer.h"
+#include "core/TexturedTriangle.h"
+#include "platform/ImageDeviceContext.h"
+#include "support/SurfaceProbe.h"
+#include "support/TexelImage.h"
+
+namespace {
+
+constexpr uint32_t kLineWord = 0x00C0C000;  // the outline colour as lines store it
+constexpr uint32_t kRingWord = 0x0000C0C0;  // the same pen stored raw by the clear
+
+class FixedControls : public TSceneControls {
+ public:
+  explicit FixedControls(TSceneSettings s) : FSettings(s) {}
+  TSceneSettings ReadSettings() const override { return FSettings; }
+  TSceneSettings FSettings;
+};
+
+struct Scene {
+  TBmpSpeed b0{400, 400}, b1{400, 400};
+  TBmpSpeed* buffers[2] = {&b0, &b1};
+  uint8_t backIndex = 0;
+  TCubeModel model;
+  TTexCoords tex;
+  Scene() {
+    BuildCubeModel(model);
+    BuildTexCoords(tex, 199, 199);
+  }
+  std::string Render(const TSceneSettings& s, HDC dc, const TTextureImage& image = {}) {
+    return RenderScene(buffers, backIndex, AngleStepFor(360), model, tex, image,
+                       FixedControls(s), dc, ".");
+  }
+  const TBmpSpeed& Presented() const { return *buffers[backIndex ^ 1]; }
+};
+
+}  // namespace
+
+TEST(SceneRenderer, StartUpFrameIsTheOutlineOfTheMinusYFaceOnBlack) {
+  Scene scene;
+  TImageDeviceContext dc(394, 580, 0x777777);
+  scene.Render(TSceneSettings{}, &dc);
+  EXPECT_EQ(scene.backIndex, 1);
+  const TBmpSpeed& frame = scene.Presented();
+  EXPECT_EQ(&frame, &scene.b0);
+  for (int32_t y = 0; y < 400; ++y)
+    for (int32_t x = 0; x < 400; ++x) {
+      const bool square = (x >= 120 && x <= 280 && (y == 120 || y == 280)) ||
+                          (y >= 120 && y <= 280 && (x == 120 || x == 280));
+      const bool diagonal = x >= 120 && x <= 280 && x + y == 400;
+      ASSERT_EQ(PixelAt(frame, x, y), square || diagonal ? kLineWord : 0u) << x << "," << y;
+    }
+  // Presented: the window shows the frame's 394 visible columns from (0, 0).
+  EXPECT_EQ(dc.Pixel(120, 120), kLineWord);
+  EXPECT_EQ(dc.Pixel(0, 0), 0u);
+  EXPECT_EQ(dc.Pixel(0, 400), 0x777777u);
+}
+
+TEST(SceneRenderer, RingIsBlackOnEachSurfacesFirstFrameThenThePenAndBuffersAlternate) {
+  Scene scene;
+  TImageDeviceContext dc(400, 400);
+  for (int frame = 1; frame <= 5; ++frame) {
+    TSceneSettings s;
+    s.Mesh = frame % 2 == 0;  // with or without outlines, the ring follows the same rule
+    scene.Render(s, &dc);
+    EXPECT_EQ(scene.backIndex, frame % 2) << "after frame " << frame;
+    const uint32_t ring = frame <= 2 ? 0u : kRingWord;
+    const TBmpSpeed& f = scene.Presented();
+    for (int32_t i = 0; i < 400; ++i) {
+      ASSERT_EQ(PixelAt(f, i, 0), ring) << "frame " << frame;
+      ASSERT_EQ(PixelAt(f, 399, i), ring) << "frame " << frame;
+    }
+    EXPECT_EQ(f.FPenColor, kOutlineColor);
+    EXPECT_EQ(dc.Pixel(0, 0), ring);
+  }
+}
+
+TEST(SceneRenderer, NothingCheckedLeavesOnlyTheClearedSurface) {
+  Scene scene;
+  TImageDeviceContext dc(400, 400);
+  TSceneSettings s;
+  s.Mesh = false;
+  s.X = 30;
+  s.Y = 60;
+  s.Z = 90;
+  scene.Render(s, &dc);
+  EXPECT_TRUE(PixelsNot(scene.Presented(), 0).empty());
+}
+
+TEST(SceneRenderer, TexturedFaceShowsTheImageUprightTexelForPixel) {
+  // 161 x 161 texels over the 161 x 161 pixels of face -Y at rest: one texel per pixel, corner d
+  // (top left on screen) showing texel (0, 0).
+  Scene scene;
+  BuildTexCoords(scene.tex, 160, 160);
+  TexelImage image(161, 161);
+  TImageDeviceContext dc(400, 400);
+  TSceneSettings s;
+  s.Mesh = false;
+  s.Textured = true;
+  scene.Render(s, &dc, image.View());
+  const TBmpSpeed& frame = scene.Presented();
+  for (int32_t y = 0; y < 400; ++y)
+    for (int32_t x = 0; x < 400; ++x) {
+      const bool face = x >= 120 && x <= 280 && y >= 120 && y <= 280;
+      ASSERT_EQ(PixelAt(frame, x, y), face ? TexelWordOf(x - 120, y - 120) : 0u) << x << "," << y;
+    }
+}
+
+TEST(SceneRenderer, TexturedWithoutAnImageIsWhiteUnderTheOutline) {
+  Scene scene;
+  TImageDeviceContext dc(400, 400);
+  TSceneSettings s;
+  s.Textured = true;
+  scene.Render(s, &dc);
+  const TBmpSpeed& frame = scene.Presented();
+  EXPECT_EQ(PixelAt(frame, 200, 150), kWhiteWord);
+  EXPECT_EQ(PixelAt(frame, 120, 200), kLineWord);  // the outline is drawn after the fill
+  EXPECT_EQ(PixelAt(frame, 200, 200), kLineWord);  // the diagonal
+  EXPECT_EQ(PixelAt(frame, 119, 200), 0u);
+}
+
+TEST(SceneRenderer, CaptionIsTheFrameRateWithTwoDecimals) {
+  Scene scene;
+  TImageDeviceContext dc(400, 400);
+  const std::string caption = scene.Render(TSceneSettings{}, &dc);
+  EXPECT_TRUE(std::regex_match(caption, std::regex(R"([0-9]+\.[0-9]{2} FPS)"))) << caption;
+}
+
+TEST(FrameRate, FormatsWithTwoDecimalsAndTheGivenSeparator) {
+  struct Case {
+    Extended fps;
+    const char* separator;
+    const char* text;
+  };
+  const Case cases[] = {
+      {200, ".", "200.00 FPS"},
+      {200, ",", "200,00 FPS"},
+      {200, "", "200.00 FPS"},
+      {1234567.891L, ".", "1234567.89 FPS"},  // no thousands separators
+      {0.125L, ".", "0.12 FPS"},              // an exact half goes to even
+      {0.375L, ",", "0,38 FPS"},
+      {99.999L, ".", "100.00 FPS"},
+      {1e9L / 3, "\u066B", "333333333\u066B33 FPS"},  // a separator of more than one byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFrameRate(c.fps, c.separator), c.text);
+}
