@@ -28,11 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const TTextureImage view = image.TextureImage();
-  if (image.Width() < 0 || image.Height() < 0) std::abort();
+  if (image.Width() < 0 || image.Height() < 0)
+    std::abort();
   volatile uint8_t sink = 0;
   for (int32_t row = 0; row < image.Height(); ++row) {
     const uint8_t* line = image.ScanLine(row);
-    for (ptrdiff_t i = 0; i < view.Stride; ++i) sink = sink + line[i];
+    for (ptrdiff_t i = 0; i < view.Stride; ++i)
+      sink = sink + line[i];
   }
   // Sample the image's corners and everything between them.
   const int32_t u = image.Width() - 1, v = image.Height() - 1;

@@ -21,9 +21,11 @@ int main(int argc, char** argv) {
   };
   for (uint32_t header : {12u, 40u, 52u, 56u, 108u, 124u})
     for (uint16_t bits : {1, 4, 8, 16, 24, 32}) {
-      if (header == 12 && (bits == 16 || bits == 32)) continue;
+      if (header == 12 && (bits == 16 || bits == 32))
+        continue;
       for (bool topDown : {false, true}) {
-        if (header == 12 && topDown) continue;
+        if (header == 12 && topDown)
+          continue;
         BmpSpec s;
         s.headerBytes = header;
         s.bitCount = bits;

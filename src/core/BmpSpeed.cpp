@@ -84,12 +84,13 @@ void TBmpSpeed::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bott
       *right = pen;
     }
   }
-  FillWordsToward(PixelAddress(leftward ? Right - 1 : Left, Bottom - 1), width,
-                  leftward ? -1 : 1, pen);
+  FillWordsToward(PixelAddress(leftward ? Right - 1 : Left, Bottom - 1), width, leftward ? -1 : 1,
+                  pen);
 }
 
 void TBmpSpeed::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-  if (!Contains(X1, Y1) || !Contains(X2, Y2)) return;
+  if (!Contains(X1, Y1) || !Contains(X2, Y2))
+    return;
   const uint32_t word = PenWord(FPenColor);
   if (Y1 > Y2) {
     std::swap(X1, X2);
@@ -103,13 +104,15 @@ void TBmpSpeed::Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   uint32_t* p = PixelAddress(X1, Y1);
 
   if (dx == 0) {  // vertical, or a single point
-    for (int32_t i = 0; i < dy; ++i, p += rowWords) *p = word;
+    for (int32_t i = 0; i < dy; ++i, p += rowWords)
+      *p = word;
     *p = word;
   } else if (dy == 0) {
     FillWords(PixelAddress(X1 < X2 ? X1 : X2, Y1), static_cast<size_t>(adx) + 1, word);
   } else if (adx == dy) {
     const int32_t diagonal = rowWords + step;
-    for (int32_t i = 0; i < dy; ++i, p += diagonal) *p = word;
+    for (int32_t i = 0; i < dy; ++i, p += diagonal)
+      *p = word;
     *p = word;
   } else if (adx > dy) {
     Slices(p, adx, dy, step, true, word);
@@ -143,7 +146,8 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
       FillWordsToward(Start + at, static_cast<size_t>(length), Step, Word);
       last = at + Step * (length - 1);
     } else {
-      for (int32_t i = 1; i < length; ++i, at += rowWords) Start[at] = Word;
+      for (int32_t i = 1; i < length; ++i, at += rowWords)
+        Start[at] = Word;
       Start[at] = Word;
       last = at;
     }

@@ -23,9 +23,11 @@ TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep) {
 
 void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
              Extended& v) {
-  if (!Persp) return;  // a parallel view along z
+  if (!Persp)
+    return;                               // a parallel view along z
   double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
-  if (std::fabs(Extended(f)) < kTinyDenominator) f = kTinyReplacement;
+  if (std::fabs(Extended(f)) < kTinyDenominator)
+    f = kTinyReplacement;
   u = (d * x) / Extended(f);
   v = (d * z + h * y) / Extended(f);
 }
@@ -38,10 +40,10 @@ TTriangle2 ScreenTriangle(const TTriangle3& Model, const TRotation& R, bool Pers
     const Extended negX = Extended(-Model[k].X);
     // Written exactly as associated: a - b - c is (a - b) - c.
     const Extended xr = ((X * cy) * cz - Y * sy) - (Z * cy) * sz;
-    const Extended yr = (((sx * sy) * cz + cx * sz) * negX - (Y * sx) * cy) -
-                        (cx * cz - (sx * sy) * sz) * Z;
-    const Extended zr = ((sx * sz - (cx * sy) * cz) * X - (Y * cx) * cy) +
-                        ((cx * sy) * sz + sx * cz) * Z;
+    const Extended yr =
+        (((sx * sy) * cz + cx * sz) * negX - (Y * sx) * cy) - (cx * cz - (sx * sy) * sz) * Z;
+    const Extended zr =
+        ((sx * sz - (cx * sy) * cz) * X - (Y * cx) * cy) + ((cx * sy) * sz + sx * cz) * Z;
     Extended u = xr, v = yr;
     Project(Persp, xr, yr, zr, kEyeHeight, kEyeDistance, u, v);
     screen[k] = {Round(u + kScreenCentre), Round(v + kScreenCentre)};

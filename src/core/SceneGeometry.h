@@ -17,7 +17,9 @@
 inline constexpr Extended kFullTurn = 6.2831852L;
 
 // Radians per slider step for a slider of the given maximum.
-inline Extended AngleStepFor(int32_t SliderMax) { return kFullTurn / Extended(SliderMax); }
+inline Extended AngleStepFor(int32_t SliderMax) {
+  return kFullTurn / Extended(SliderMax);
+}
 
 // Slider positions and switches that decide a frame's picture.
 struct TSceneSettings {

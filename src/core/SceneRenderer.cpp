@@ -19,10 +19,13 @@ void DrawScene(const TSceneSettings& Settings, Extended AngleStep, const TCubeMo
   S.FPenColor = kOutlineColor;
   for (int i = 0; i < kCubeTriangles; ++i) {
     const TTriangle2 screen = ScreenTriangle(CubeModel[i], rotation, Settings.Persp);
-    if (FacingValue(screen) <= 0) continue;  // turned away, or edge-on
+    if (FacingValue(screen) <= 0)
+      continue;  // turned away, or edge-on
     // Fill first, then outline: a later fill covers an earlier outline where they overlap.
-    if (Settings.Textured) DrawTexturedTriangle(screen, TexCoords[i], S, Texture);
-    if (Settings.Mesh) DrawWireTriangle(screen, S);
+    if (Settings.Textured)
+      DrawTexturedTriangle(screen, TexCoords[i], S, Texture);
+    if (Settings.Mesh)
+      DrawWireTriangle(screen, S);
   }
 }
 
@@ -39,6 +42,7 @@ std::string RenderScene(TBmpSpeed* const (&Buffers)[2], uint8_t& BackIndex, Exte
   BackIndex ^= 1;
   QueryPerformanceCounter(&t1);
   const int64_t span = t1 - t0;
-  if (span == 0) throw std::domain_error("Floating point division by zero");
+  if (span == 0)
+    throw std::domain_error("Floating point division by zero");
   return FormatFrameRate(Extended(frequency) / Extended(span), DecimalSeparator);
 }

@@ -68,7 +68,8 @@ inline void Span24(uint32_t* row, int32_t x, int32_t step, int32_t n, Extended U
     U = U + dU;
     V = V + dV;
     const uint32_t v = Magnitude(rv);
-    if (v < height) current = scanLine0 + ptrdiff_t(v) * rowStep;
+    if (v < height)
+      current = scanLine0 + ptrdiff_t(v) * rowStep;
     const uint32_t u = Magnitude(ru);
     if (current == nullptr) {
       row[x] = kWhiteWord;
@@ -122,9 +123,8 @@ void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Su
   const uint8_t* texelRow = nullptr;
 
   for (int32_t y = A0.Y; y <= A2.Y; ++y) {
-    const EdgePoint L = A2.Y == A0.Y ? EdgePoint{A0.X, T0.X, T0.Y}
-                                     : PointOnEdge(A0, T0, A2, T2, y);
-    const EdgePoint R = y < A1.Y    ? PointOnEdge(A0, T0, A1, T1, y)
+    const EdgePoint L = A2.Y == A0.Y ? EdgePoint{A0.X, T0.X, T0.Y} : PointOnEdge(A0, T0, A2, T2, y);
+    const EdgePoint R = y < A1.Y       ? PointOnEdge(A0, T0, A1, T1, y)
                         : A2.Y == A1.Y ? EdgePoint{A1.X, T1.X, T1.Y}
                                        : PointOnEdge(A1, T1, A2, T2, y);
 
@@ -152,7 +152,8 @@ void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Su
     for (int32_t i = 0; i <= n; ++i, x += step) {
       const uint32_t u = Magnitude(Round(U));  // a negative texel samples the mirrored one
       const uint32_t v = Magnitude(Round(V));
-      if (v < height) texelRow = scanLine0 + ptrdiff_t(v) * rowStep;
+      if (v < height)
+        texelRow = scanLine0 + ptrdiff_t(v) * rowStep;
       if (width < 1 || texelRow == nullptr) {
         S.SetPixel(x, y, kWhiteWord);
       } else if (Image.Is24Bit && u < width) {

@@ -13,7 +13,8 @@ inline void FillWords(uint32_t* Start, size_t Count, uint32_t Word) {
     std::memset(Start, static_cast<int>(Word & 0xFF), Count * sizeof(uint32_t));
     return;
   }
-  for (size_t i = 0; i < Count; ++i) Start[i] = Word;
+  for (size_t i = 0; i < Count; ++i)
+    Start[i] = Word;
 }
 
 // Stores Count copies of Word in direction Step (+1 or -1) starting at Start: a run of a line

@@ -19,23 +19,30 @@ namespace {
 // The whole file, read through one descriptor so that its size cannot change under us.
 std::vector<uint8_t> ReadFile(const std::string& name) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) CannotOpen(name, errno);
+  if (fd < 0)
+    CannotOpen(name, errno);
   struct FdCloser {
     int fd;
     ~FdCloser() { ::close(fd); }
   } closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) CannotOpen(name, errno);
-  if (!S_ISREG(info.st_mode)) CannotOpen(name, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  if (::fstat(fd, &info) != 0)
+    CannotOpen(name, errno);
+  if (!S_ISREG(info.st_mode))
+    CannotOpen(name, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
   // A bitmap file records its size in 32 bits; anything longer is not one, and is not read.
-  if (info.st_size > int64_t{UINT32_MAX}) throw EInvalidGraphic(kInvalidBitmapMessage);
+  if (info.st_size > int64_t{UINT32_MAX})
+    throw EInvalidGraphic(kInvalidBitmapMessage);
   std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) CannotOpen(name, errno);
-    if (n == 0) break;  // shrank while reading: decode what is there, which will be found short
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      CannotOpen(name, errno);
+    if (n == 0)
+      break;  // shrank while reading: decode what is there, which will be found short
     done += static_cast<size_t>(n);
   }
   bytes.resize(done);
@@ -60,7 +67,8 @@ void TBitmap::LoadFromMemory(const uint8_t* Data, size_t Size) {
 }
 
 const uint8_t* TBitmap::ScanLine(int32_t Row) const {
-  if (Row < 0 || Row >= FHeight) throw EInvalidGraphic("Scan line index out of range");
+  if (Row < 0 || Row >= FHeight)
+    throw EInvalidGraphic("Scan line index out of range");
   const size_t memoryRow = FBottomUp ? size_t(FHeight - 1 - Row) : size_t(Row);
   return FPixels.data() + memoryRow * FStride;
 }

@@ -12,7 +12,9 @@ constexpr uint32_t kInfoHeaderBytes = 40;
 
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
-[[noreturn]] void Invalid() { throw EInvalidGraphic(kInvalidBitmapMessage); }
+[[noreturn]] void Invalid() {
+  throw EInvalidGraphic(kInvalidBitmapMessage);
+}
 
 // Little-endian reads that fail instead of reading past the end.
 class Bytes {
@@ -23,15 +25,18 @@ class Bytes {
     return offset <= FSize && count <= FSize - offset;
   }
   uint8_t U8(uint64_t at) const {
-    if (!Has(at, 1)) Invalid();
+    if (!Has(at, 1))
+      Invalid();
     return FData[at];
   }
   uint16_t U16(uint64_t at) const {
-    if (!Has(at, 2)) Invalid();
+    if (!Has(at, 2))
+      Invalid();
     return uint16_t(FData[at] | FData[at + 1] << 8);
   }
   uint32_t U32(uint64_t at) const {
-    if (!Has(at, 4)) Invalid();
+    if (!Has(at, 4))
+      Invalid();
     return uint32_t{FData[at]} | uint32_t{FData[at + 1]} << 8 | uint32_t{FData[at + 2]} << 16 |
            uint32_t{FData[at + 3]} << 24;
   }
@@ -61,17 +66,20 @@ Header ReadHeader(const Bytes& in, uint32_t headerBytes) {
   if (headerBytes == kCoreHeaderBytes) {
     h.width = in.U16(at + 4);
     h.rows = in.U16(at + 6);
-    if (in.U16(at + 8) != 1) Invalid();
+    if (in.U16(at + 8) != 1)
+      Invalid();
     h.bitCount = in.U16(at + 10);
     h.paletteEntryBytes = 3;
-    if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24) Invalid();
+    if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24)
+      Invalid();
     return h;
   }
   const int64_t height = in.I32(at + 8);
   h.width = in.I32(at + 4);
   h.topDown = height < 0;
   h.rows = height < 0 ? -height : height;
-  if (in.U16(at + 12) != 1) Invalid();
+  if (in.U16(at + 12) != 1)
+    Invalid();
   h.bitCount = in.U16(at + 14);
   h.compression = in.U32(at + 16);
   h.colorsUsed = in.U32(at + 32);
@@ -85,14 +93,18 @@ Header ReadHeader(const Bytes& in, uint32_t headerBytes) {
     case kRle8:
     case kRle4:
       // Compressed rows are always stored bottom-up.
-      if (h.bitCount != (h.compression == kRle8 ? 8u : 4u) || h.topDown) Invalid();
+      if (h.bitCount != (h.compression == kRle8 ? 8u : 4u) || h.topDown)
+        Invalid();
       break;
     case kBitFields: {
-      if (h.bitCount != 16 && h.bitCount != 32) Invalid();
+      if (h.bitCount != 16 && h.bitCount != 32)
+        Invalid();
       // A 40-byte header is followed by the three masks; the larger ones hold them.
       const uint64_t masksAt = kFileHeaderBytes + kInfoHeaderBytes;
-      if (headerBytes == kInfoHeaderBytes) h.maskBytesAfterHeader = 12;
-      for (int i = 0; i < 3; ++i) h.masks[i] = in.U32(masksAt + 4 * i);
+      if (headerBytes == kInfoHeaderBytes)
+        h.maskBytesAfterHeader = 12;
+      for (int i = 0; i < 3; ++i)
+        h.masks[i] = in.U32(masksAt + 4 * i);
       break;
     }
     default:
@@ -103,16 +115,21 @@ Header ReadHeader(const Bytes& in, uint32_t headerBytes) {
 
 TPixelFormat FormatOf(const Header& h) {
   switch (h.bitCount) {
-    case 1: return pf1bit;
-    case 4: return pf4bit;
-    case 8: return pf8bit;
+    case 1:
+      return pf1bit;
+    case 4:
+      return pf4bit;
+    case 8:
+      return pf8bit;
     case 16:
       return h.compression == kBitFields && h.masks[0] == 0xF800 && h.masks[1] == 0x07E0 &&
                      h.masks[2] == 0x001F
                  ? pf16bit
                  : pf15bit;
-    case 24: return pf24bit;
-    default: return pf32bit;
+    case 24:
+      return pf24bit;
+    default:
+      return pf32bit;
   }
 }
 
@@ -122,7 +139,8 @@ void DecodeRle(const Bytes& in, uint64_t at, bool fourBit, uint64_t width, uint6
                TDecodedBitmap& out) {
   uint64_t x = 0, y = 0;
   auto put = [&](uint8_t index) {
-    if (x >= width || y >= rows) Invalid();
+    if (x >= width || y >= rows)
+      Invalid();
     uint8_t& byte = out.Pixels[y * out.Stride + (fourBit ? x / 2 : x)];
     if (!fourBit) {
       byte = index;
@@ -138,24 +156,28 @@ void DecodeRle(const Bytes& in, uint64_t at, bool fourBit, uint64_t width, uint6
     const uint8_t value = in.U8(at + 1);
     at += 2;
     if (count > 0) {  // an encoded run; four-bit runs alternate the two nibbles
-      if (x + count > width) Invalid();
+      if (x + count > width)
+        Invalid();
       for (uint32_t i = 0; i < count; ++i)
         put(fourBit ? uint8_t(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
       continue;
     }
     if (value == 0) {  // end of line
       x = 0;
-      if (++y > rows) Invalid();
+      if (++y > rows)
+        Invalid();
     } else if (value == 1) {  // end of bitmap
       return;
     } else if (value == 2) {  // delta: move right and up
       x += in.U8(at);
       y += in.U8(at + 1);
       at += 2;
-      if (x > width || y > rows) Invalid();
+      if (x > width || y > rows)
+        Invalid();
     } else {  // an absolute run of `value` pixels, padded to a 16-bit boundary
       const uint64_t bytes = fourBit ? (value + 1u) / 2 : value;
-      if (x + value > width || !in.Has(at, bytes)) Invalid();
+      if (x + value > width || !in.Has(at, bytes))
+        Invalid();
       for (uint32_t i = 0; i < value; ++i) {
         const uint8_t b = in.U8(at + (fourBit ? i / 2 : i));
         put(fourBit ? uint8_t(i % 2 == 0 ? b >> 4 : b & 0x0F) : b);
@@ -169,16 +191,19 @@ void DecodeRle(const Bytes& in, uint64_t at, bool fourBit, uint64_t width, uint6
 
 TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   TDecodedBitmap out;
-  if (Size == 0) return out;
+  if (Size == 0)
+    return out;
   const Bytes in(Data, Size);
-  if (in.U8(0) != 'B' || in.U8(1) != 'M') Invalid();
+  if (in.U8(0) != 'B' || in.U8(1) != 'M')
+    Invalid();
   const uint64_t pixelsAt = in.U32(10);
   const uint32_t headerBytes = in.U32(kFileHeaderBytes);
   if (headerBytes != kCoreHeaderBytes && headerBytes != kInfoHeaderBytes && headerBytes != 52 &&
       headerBytes != 56 && headerBytes != 108 && headerBytes != 124) {
     Invalid();
   }
-  if (!in.Has(kFileHeaderBytes, headerBytes)) Invalid();
+  if (!in.Has(kFileHeaderBytes, headerBytes))
+    Invalid();
   const Header h = ReadHeader(in, headerBytes);
   if (h.width <= 0 || h.rows <= 0 || h.width > kMaxBitmapDimension ||
       h.rows > kMaxBitmapDimension) {
@@ -191,15 +216,19 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   uint64_t colors = h.colorsUsed;
   if (h.bitCount <= 8) {
     const uint64_t most = uint64_t{1} << h.bitCount;
-    if (colors == 0) colors = most;
-    if (colors > most) Invalid();
+    if (colors == 0)
+      colors = most;
+    if (colors > most)
+      Invalid();
   }
-  if (!in.Has(paletteAt, colors * h.paletteEntryBytes)) Invalid();
-  if (pixelsAt < paletteAt || pixelsAt > Size) Invalid();
+  if (!in.Has(paletteAt, colors * h.paletteEntryBytes))
+    Invalid();
+  if (pixelsAt < paletteAt || pixelsAt > Size)
+    Invalid();
   const uint64_t available = Size - pixelsAt;
 
-  // Width is at most 2^24 and bits at most 32, so the stride cannot overflow; the image size is checked
-  // by division before it is formed.
+  // Width is at most 2^24 and bits at most 32, so the stride cannot overflow; the image size is
+  // checked by division before it is formed.
   const uint64_t stride = (uint64_t(h.width) * h.bitCount + 31) / 32 * 4;
   out.Width = static_cast<int32_t>(h.width);
   out.Height = static_cast<int32_t>(h.rows);
@@ -210,12 +239,14 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   if (h.compression == kRle8 || h.compression == kRle4) {
     // stride and rows are below 2^25 each, so their product fits easily.
     const uint64_t bytes = stride * uint64_t(h.rows);
-    if (available == 0 || bytes / kMaxRleExpansion > available) Invalid();
+    if (available == 0 || bytes / kMaxRleExpansion > available)
+      Invalid();
     out.Pixels.assign(static_cast<size_t>(bytes + kPixelSlack), 0);
     DecodeRle(in, pixelsAt, h.compression == kRle4, uint64_t(h.width), uint64_t(h.rows), out);
     return out;
   }
-  if (stride > available / uint64_t(h.rows)) Invalid();  // pixel data beyond the end
+  if (stride > available / uint64_t(h.rows))
+    Invalid();  // pixel data beyond the end
   const uint64_t bytes = stride * uint64_t(h.rows);
   out.Pixels.resize(static_cast<size_t>(bytes + kPixelSlack));
   std::memcpy(out.Pixels.data(), in.At(pixelsAt), static_cast<size_t>(bytes));

@@ -21,7 +21,8 @@ bool IsSupported32BitHeader(const BITMAPINFOHEADER& h) {
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bits, HANDLE hSection,
                          DWORD offset) {
-  if (Bits == nullptr) return nullptr;
+  if (Bits == nullptr)
+    return nullptr;
   *Bits = nullptr;
   if (hdc != nullptr || Info == nullptr || Usage != DIB_RGB_COLORS || hSection != nullptr ||
       offset != 0 || !IsSupported32BitHeader(Info->bmiHeader)) {
@@ -30,10 +31,12 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
   // Width and |height| are below 2^31, so the product of three factors fits in 64 bits.
   const uint64_t rows = static_cast<uint64_t>(std::llabs(Info->bmiHeader.biHeight));
   const uint64_t bytes = static_cast<uint64_t>(Info->bmiHeader.biWidth) * 4u * rows;
-  if (bytes > kMaxDIBSectionBytes) return nullptr;
+  if (bytes > kMaxDIBSectionBytes)
+    return nullptr;
 
   void* memory = std::malloc(static_cast<size_t>(bytes));
-  if (memory == nullptr) return nullptr;
+  if (memory == nullptr)
+    return nullptr;
   auto* section = new (std::nothrow) DIBSection{memory};
   if (section == nullptr) {
     std::free(memory);
@@ -44,33 +47,43 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
 }
 
 bool DeleteObject(HBITMAP Object) {
-  if (Object == nullptr) return false;
+  if (Object == nullptr)
+    return false;
   std::free(Object->Memory);
   delete Object;
   return true;
 }
 
-int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc,
-                      int YSrc, UINT StartScan, UINT Lines, const void* Bits,
-                      const BITMAPINFO* Info, UINT Usage) {
-  if (hdc == nullptr || Bits == nullptr || Info == nullptr || Usage != DIB_RGB_COLORS) return 0;
+int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,
+                      UINT StartScan, UINT Lines, const void* Bits, const BITMAPINFO* Info,
+                      UINT Usage) {
+  if (hdc == nullptr || Bits == nullptr || Info == nullptr || Usage != DIB_RGB_COLORS)
+    return 0;
   const BITMAPINFOHEADER& h = Info->bmiHeader;
-  if (!IsSupported32BitHeader(h)) return 0;
+  if (!IsSupported32BitHeader(h))
+    return 0;
   const int64_t bitmapWidth = h.biWidth;
   const int64_t bitmapRows = std::llabs(static_cast<int64_t>(h.biHeight));
   // Only whole-bitmap bands are supported: every caller hands over the complete surface.
-  if (StartScan != 0 || Lines < bitmapRows) return 0;
+  if (StartScan != 0 || Lines < bitmapRows)
+    return 0;
 
   // Clip the source rectangle to the bitmap.
   int64_t x0 = XSrc, y0 = YSrc;
   int64_t x1 = x0 + Width, y1 = y0 + Height;
   int64_t dx = XDest, dy = YDest;
-  if (x0 < 0) dx -= x0, x0 = 0;
-  if (y0 < 0) dy -= y0, y0 = 0;
-  if (x1 > bitmapWidth) x1 = bitmapWidth;
-  if (y1 > bitmapRows) y1 = bitmapRows;
-  if (x0 >= x1 || y0 >= y1) return 0;
-  if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX) return 0;
+  if (x0 < 0)
+    dx -= x0, x0 = 0;
+  if (y0 < 0)
+    dy -= y0, y0 = 0;
+  if (x1 > bitmapWidth)
+    x1 = bitmapWidth;
+  if (y1 > bitmapRows)
+    y1 = bitmapRows;
+  if (x0 >= x1 || y0 >= y1)
+    return 0;
+  if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX)
+    return 0;
 
   const int32_t rowBytes = static_cast<int32_t>(bitmapWidth * 4);
   const auto* base = static_cast<const uint8_t*>(Bits);

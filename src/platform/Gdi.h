@@ -74,6 +74,6 @@ bool DeleteObject(HBITMAP Object);
 // Copies scan lines StartScan .. StartScan + Lines - 1 of the 32-bit bitmap at Bits, described
 // by Info, to the context: the source rectangle (XSrc, YSrc, Width, Height) lands at
 // (XDest, YDest). Returns the number of scan lines copied; 0 when nothing could be.
-int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc,
-                      int YSrc, UINT StartScan, UINT Lines, const void* Bits,
-                      const BITMAPINFO* Info, UINT Usage);
+int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,
+                      UINT StartScan, UINT Lines, const void* Bits, const BITMAPINFO* Info,
+                      UINT Usage);

@@ -13,13 +13,14 @@
 namespace {
 
 constexpr uint32_t kBackground = 0x5A5A5A5A;
-constexpr TColor kPen = 0x00563412;         // red 0x12, green 0x34, blue 0x56
+constexpr TColor kPen = 0x00563412;        // red 0x12, green 0x34, blue 0x56
 constexpr uint32_t kPenWord = 0x00123456;  // the same colour as a pixel word
 
 std::vector<uint32_t> Snapshot(const TBmpSpeed& s) {
   std::vector<uint32_t> out;
   for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x) out.push_back(PixelAt(s, x, y));
+    for (int32_t x = 0; x < s.Width(); ++x)
+      out.push_back(PixelAt(s, x, y));
   return out;
 }
 
@@ -78,10 +79,11 @@ TEST(BmpSpeedRectangleClear, WholeSurfaceOnANewSurfaceBecomesBlack) {
 TEST(BmpSpeedRectangleClear, CallsOutsideTheSurfaceOrTooThinStoreNothing) {
   TBmpSpeed s(6, 6);
   FillSurface(s, kBackground);
-  const RectangleCase refused[] = {{-1, 0, 3, 3}, {0, -1, 3, 3}, {0, 0, 7, 3},
-                                   {0, 0, 3, 7},  {2, 2, 3, 5},  {2, 2, 5, 3},
+  const RectangleCase refused[] = {{-1, 0, 3, 3}, {0, -1, 3, 3},        {0, 0, 7, 3},
+                                   {0, 0, 3, 7},  {2, 2, 3, 5},         {2, 2, 5, 3},
                                    {4, 0, 2, 3},  {0, 0, INT32_MAX, 3}, {INT32_MAX, 0, 2, 2}};
-  for (const auto& c : refused) s.Rectangle(c.left, c.top, c.right, c.bottom);
+  for (const auto& c : refused)
+    s.Rectangle(c.left, c.top, c.right, c.bottom);
   EXPECT_TRUE(PixelsNot(s, kBackground).empty());
 }
 
@@ -106,9 +108,16 @@ TEST(BmpSpeedLine, WorkedTable) {
       {0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
       {0, 0, 1, 2, {{0, 0}, {1, 1}, {1, 2}}},
       {0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}}},
-      {0, 0, 9, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}}},
+      {0,
+       0,
+       9,
+       2,
+       {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}}},
       {0, 0, 8, 3, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 2}, {7, 3}, {8, 3}}},
-      {0, 0, 10, 3,
+      {0,
+       0,
+       10,
+       3,
        {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}}},
       {2, 5, 7, 1, {{7, 1}, {6, 2}, {5, 3}, {4, 3}, {3, 4}, {2, 5}}},
   };
@@ -120,7 +129,8 @@ TEST(BmpSpeedLine, WorkedTable) {
     const PixelSet expected(c.pixels.begin(), c.pixels.end());
     EXPECT_EQ(PixelsNot(s, kBackground), expected)
         << "Line(" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ")";
-    for (auto [x, y] : expected) EXPECT_EQ(PixelAt(s, x, y), kPenWord);
+    for (auto [x, y] : expected)
+      EXPECT_EQ(PixelAt(s, x, y), kPenWord);
   }
 }
 
@@ -185,8 +195,8 @@ TEST(BmpSpeedLine, LongLinesAcrossAFrameObeyTheRule) {
   // Long slices with large whole steps and remainders, as a frame's outlines have.
   TBmpSpeed s(400, 400);
   s.FPenColor = kPen;
-  const int32_t ends[][4] = {{0, 0, 399, 1},   {0, 0, 399, 398}, {399, 0, 0, 399},
-                             {17, 3, 389, 97}, {55, 345, 345, 55}, {120, 280, 280, 120},
+  const int32_t ends[][4] = {{0, 0, 399, 1},   {0, 0, 399, 398},    {399, 0, 0, 399},
+                             {17, 3, 389, 97}, {55, 345, 345, 55},  {120, 280, 280, 120},
                              {3, 0, 4, 399},   {91, 145, 229, 324}, {309, 116, 171, 76}};
   for (const auto& e : ends) {
     FillSurface(s, kBackground);
@@ -198,9 +208,10 @@ TEST(BmpSpeedLine, LongLinesAcrossAFrameObeyTheRule) {
 TEST(BmpSpeedLine, EndpointsOutsideTheSurfaceStoreNothing) {
   TBmpSpeed s(8, 8);
   FillSurface(s, kBackground);
-  const int32_t refused[][4] = {{-1, 0, 3, 3}, {0, 0, 8, 3},   {0, 0, 3, 8},
+  const int32_t refused[][4] = {{-1, 0, 3, 3}, {0, 0, 8, 3},         {0, 0, 3, 8},
                                 {0, -5, 3, 3}, {INT32_MIN, 0, 7, 7}, {0, 0, 7, INT32_MAX}};
-  for (const auto& e : refused) s.Line(e[0], e[1], e[2], e[3]);
+  for (const auto& e : refused)
+    s.Line(e[0], e[1], e[2], e[3]);
   EXPECT_TRUE(PixelsNot(s, kBackground).empty());
 }
 

@@ -18,7 +18,8 @@ TEST(BmpSpeedSurface, NewSurfaceIsWhiteWithTheDocumentedHeader) {
   EXPECT_NE(s.Scratch(), nullptr);
   EXPECT_NE(s.Bitmap(), nullptr);
   ASSERT_NE(s.Bits(), nullptr);
-  for (int32_t i = 0; i < s.ImageSize(); ++i) ASSERT_EQ(s.Bits()[i], 0xFF) << "byte " << i;
+  for (int32_t i = 0; i < s.ImageSize(); ++i)
+    ASSERT_EQ(s.Bits()[i], 0xFF) << "byte " << i;
 
   const BITMAPINFOHEADER& h = s.Header();
   EXPECT_EQ(h.biSize, 40u);
@@ -66,9 +67,10 @@ TEST(BmpSpeedSurface, SetPixelStoresAllBitsAtBothCorners) {
 
 TEST(BmpSpeedSurface, SetPixelOutsideTheSurfaceStoresNothing) {
   TBmpSpeed s(4, 4);
-  const std::pair<int32_t, int32_t> outside[] = {
-      {-1, 0}, {0, -1}, {4, 0}, {0, 4}, {INT32_MIN, 0}, {0, INT32_MAX}, {-1, -1}, {4, 4}};
-  for (auto [x, y] : outside) s.SetPixel(x, y, 0);
+  const std::pair<int32_t, int32_t> outside[] = {{-1, 0},        {0, -1},        {4, 0},   {0, 4},
+                                                 {INT32_MIN, 0}, {0, INT32_MAX}, {-1, -1}, {4, 4}};
+  for (auto [x, y] : outside)
+    s.SetPixel(x, y, 0);
   EXPECT_TRUE(PixelsNot(s, 0xFFFFFFFF).empty());
 }
 
@@ -84,7 +86,7 @@ TEST(BmpSpeedSurface, DrawPutsRowZeroAtTheTopOfTheDestination) {
   EXPECT_EQ(dc.Pixel(10, 9), 0x000002u);
   EXPECT_EQ(dc.Pixel(14, 9), 0x000003u);
   EXPECT_EQ(dc.Pixel(11, 6), 0xFFFFFFFFu);
-  EXPECT_EQ(dc.Pixel(9, 6), 0x777777u);   // left of the copy
+  EXPECT_EQ(dc.Pixel(9, 6), 0x777777u);    // left of the copy
   EXPECT_EQ(dc.Pixel(10, 10), 0x777777u);  // below it
   EXPECT_EQ(dc.Pixel(15, 9), 0x777777u);   // right of it
 }

@@ -15,7 +15,8 @@ std::map<int, TTriangle2> Visible(int32_t x, int32_t y, int32_t z, bool persp) {
   std::map<int, TTriangle2> out;
   for (int i = 0; i < kCubeTriangles; ++i) {
     const TTriangle2 t = ScreenTriangle(model[i], r, persp);
-    if (FacingValue(t) > 0) out[i] = t;
+    if (FacingValue(t) > 0)
+      out[i] = t;
   }
   return out;
 }
@@ -35,18 +36,30 @@ TEST(SceneGeometry, KnownPoses) {
     std::map<int, TTriangle2> visible;
   };
   const Case cases[] = {
-      {0, 0, 0, false,
+      {0,
+       0,
+       0,
+       false,
        {{4, {{{120, 280}, {280, 280}, {280, 120}}}}, {5, {{{280, 120}, {120, 120}, {120, 280}}}}}},
-      {0, 0, 0, true,
+      {0,
+       0,
+       0,
+       true,
        {{2, {{{105, 295}, {295, 295}, {295, 105}}}}, {3, {{{295, 105}, {105, 105}, {105, 295}}}}}},
-      {30, 60, 90, false,
+      {30,
+       60,
+       90,
+       false,
        {{2, {{{229, 324}, {229, 185}, {91, 145}}}},
         {3, {{{91, 145}, {91, 284}, {229, 324}}}},
         {4, {{{309, 255}, {309, 116}, {229, 185}}}},
         {5, {{{229, 185}, {229, 324}, {309, 255}}}},
         {6, {{{309, 116}, {171, 76}, {91, 145}}}},
         {7, {{{91, 145}, {229, 185}, {309, 116}}}}}},
-      {30, 60, 90, true,
+      {30,
+       60,
+       90,
+       true,
        {{0, {{{299, 141}, {172, 69}, {161, 127}}}},
         {1, {{{161, 127}, {331, 218}, {299, 141}}}},
         {6, {{{331, 218}, {161, 127}, {77, 273}}}},
@@ -68,8 +81,10 @@ TEST(SceneGeometry, AtZeroTheSideFacesAreEdgeOnAndTheBackFacesAway) {
   TCubeModel model;
   BuildCubeModel(model);
   const TRotation r = RotationFor(0, 0, 0, AngleStepFor(360));
-  for (int i : {0, 1, 2, 3, 6, 7, 10, 11}) EXPECT_EQ(FacingValue(ScreenTriangle(model[i], r, false)), 0) << i;
-  for (int i : {8, 9}) EXPECT_LT(FacingValue(ScreenTriangle(model[i], r, false)), 0) << i;
+  for (int i : {0, 1, 2, 3, 6, 7, 10, 11})
+    EXPECT_EQ(FacingValue(ScreenTriangle(model[i], r, false)), 0) << i;
+  for (int i : {8, 9})
+    EXPECT_LT(FacingValue(ScreenTriangle(model[i], r, false)), 0) << i;
 }
 
 TEST(SceneGeometry, PositionThreeSixtyLooksLikeZeroButIsNotAFullTurn) {

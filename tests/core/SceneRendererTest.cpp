@@ -34,8 +34,8 @@ struct Scene {
     BuildTexCoords(tex, 199, 199);
   }
   std::string Render(const TSceneSettings& s, HDC dc, const TTextureImage& image = {}) {
-    return RenderScene(buffers, backIndex, AngleStepFor(360), model, tex, image,
-                       FixedControls(s), dc, ".");
+    return RenderScene(buffers, backIndex, AngleStepFor(360), model, tex, image, FixedControls(s),
+                       dc, ".");
   }
   const TBmpSpeed& Presented() const { return *buffers[backIndex ^ 1]; }
 };
@@ -148,5 +148,6 @@ TEST(FrameRate, FormatsWithTwoDecimalsAndTheGivenSeparator) {
       {99.999L, ".", "100.00 FPS"},
       {1e9L / 3, "\u066B", "333333333\u066B33 FPS"},  // a separator of more than one byte
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatFrameRate(c.fps, c.separator), c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatFrameRate(c.fps, c.separator), c.text);
 }

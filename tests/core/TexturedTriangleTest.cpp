@@ -17,8 +17,12 @@
 
 namespace {
 
-PixelWrite T(int32_t x, int32_t y, uint32_t u, uint32_t v) { return {x, y, TexelWordOf(u, v)}; }
-PixelWrite White(int32_t x, int32_t y) { return {x, y, kWhiteWord}; }
+PixelWrite T(int32_t x, int32_t y, uint32_t u, uint32_t v) {
+  return {x, y, TexelWordOf(u, v)};
+}
+PixelWrite White(int32_t x, int32_t y) {
+  return {x, y, kWhiteWord};
+}
 
 struct TriangleCase {
   std::string name;
@@ -58,16 +62,18 @@ TEST(TexturedTriangle, WorkedExamplesInWriteOrder) {
       {"A: middle vertex right of the long edge",
        {{{2, 1}, {6, 3}, {1, 5}}},
        {{{0, 0}, {7, 0}, {0, 7}}},
-       8, 8,
-       {T(2, 1, 0, 0),                                                          //
-        T(2, 2, 0, 2), T(3, 2, 2, 1), T(4, 2, 4, 0),                            //
+       8,
+       8,
+       {T(2, 1, 0, 0),                                                              //
+        T(2, 2, 0, 2), T(3, 2, 2, 1), T(4, 2, 4, 0),                                //
         T(2, 3, 0, 4), T(3, 3, 2, 3), T(4, 3, 4, 2), T(5, 3, 5, 1), T(6, 3, 7, 0),  //
-        T(1, 4, 0, 5), T(2, 4, 1, 5), T(3, 4, 3, 4), T(4, 4, 4, 4),             //
+        T(1, 4, 0, 5), T(2, 4, 1, 5), T(3, 4, 3, 4), T(4, 4, 4, 4),                 //
         T(1, 5, 0, 7)}},
       {"B: flat top, walked right to left",
        {{{6, 0}, {1, 0}, {4, 3}}},
        {{{6, 0}, {0, 0}, {3, 6}}},
-       8, 8,
+       8,
+       8,
        {T(6, 0, 6, 0), T(5, 0, 5, 0), T(4, 0, 4, 0), T(3, 0, 2, 0), T(2, 0, 1, 0), T(1, 0, 0, 0),
         T(5, 1, 5, 2), T(4, 1, 4, 2), T(3, 1, 2, 2), T(2, 1, 1, 2),  //
         T(5, 2, 4, 4), T(4, 2, 3, 4), T(3, 2, 2, 4),                 //
@@ -75,69 +81,78 @@ TEST(TexturedTriangle, WorkedExamplesInWriteOrder) {
       {"C: flat bottom, last row from vertex 2 to vertex 1",
        {{{3, 0}, {0, 3}, {6, 3}}},
        {{{3, 0}, {0, 6}, {6, 6}}},
-       8, 8,
-       {T(3, 0, 3, 0),                                                           //
-        T(4, 1, 4, 2), T(3, 1, 3, 2), T(2, 1, 2, 2),                             //
+       8,
+       8,
+       {T(3, 0, 3, 0),                                                              //
+        T(4, 1, 4, 2), T(3, 1, 3, 2), T(2, 1, 2, 2),                                //
         T(5, 2, 5, 4), T(4, 2, 4, 4), T(3, 2, 3, 4), T(2, 2, 2, 4), T(1, 2, 1, 4),  //
         T(6, 3, 6, 6), T(5, 3, 5, 6), T(4, 3, 4, 6), T(3, 3, 3, 6), T(2, 3, 2, 6), T(1, 3, 1, 6),
         T(0, 3, 0, 6)}},
       {"D1: one row, the span runs from the first vertex to the second",
        {{{1, 4}, {6, 4}, {3, 4}}},
        {{{0, 0}, {5, 0}, {2, 0}}},
-       8, 8,
-       {T(1, 4, 0, 0), T(2, 4, 1, 0), T(3, 4, 2, 0), T(4, 4, 3, 0), T(5, 4, 4, 0),
-        T(6, 4, 5, 0)}},
+       8,
+       8,
+       {T(1, 4, 0, 0), T(2, 4, 1, 0), T(3, 4, 2, 0), T(4, 4, 3, 0), T(5, 4, 4, 0), T(6, 4, 5, 0)}},
       {"D2: one row, the third vertex does not widen it",
        {{{1, 4}, {3, 4}, {6, 4}}},
        {{{0, 0}, {2, 0}, {5, 0}}},
-       8, 8,
+       8,
+       8,
        {T(1, 4, 0, 0), T(2, 4, 1, 0), T(3, 4, 2, 0)}},
       {"E: one point takes the first vertex's texel",
        {{{7, 7}, {7, 7}, {7, 7}}},
        {{{2, 3}, {5, 5}, {1, 1}}},
-       8, 8,
+       8,
+       8,
        {T(7, 7, 2, 3)}},
       {"F: halfway on an edge",
        {{{0, 0}, {5, 2}, {0, 2}}},
        {{{0, 0}, {5, 0}, {0, 0}}},
-       8, 8,
+       8,
+       8,
        {T(0, 0, 0, 0),                                //
         T(0, 1, 0, 0), T(1, 1, 1, 0), T(2, 1, 2, 0),  //
-        T(0, 2, 0, 0), T(1, 2, 1, 0), T(2, 2, 2, 0), T(3, 2, 3, 0), T(4, 2, 4, 0),
-        T(5, 2, 5, 0)}},
+        T(0, 2, 0, 0), T(1, 2, 1, 0), T(2, 2, 2, 0), T(3, 2, 3, 0), T(4, 2, 4, 0), T(5, 2, 5, 0)}},
       {"G: no image, white with the same coverage",
        {{{2, 1}, {4, 1}, {2, 3}}},
        {{{0, 0}, {7, 0}, {0, 7}}},
-       0, 0,
+       0,
+       0,
        {White(2, 1), White(3, 1), White(4, 1), White(2, 2), White(3, 2), White(2, 3)}},
       {"texel rows beyond the image keep the last row inside it",
        {{{0, 0}, {4, 0}, {0, 2}}},
        {{{0, 2}, {4, 6}, {0, 0}}},
-       8, 4,
+       8,
+       4,
        {T(0, 0, 0, 2), T(1, 0, 1, 3), T(2, 0, 2, 3), T(3, 0, 3, 3), T(4, 0, 4, 3),  //
-        T(0, 1, 0, 1), T(1, 1, 1, 2), T(2, 1, 2, 3),                              //
+        T(0, 1, 0, 1), T(1, 1, 1, 2), T(2, 1, 2, 3),                                //
         T(0, 2, 0, 0)}},
       {"texel rows beyond the image before any row: white",
        {{{0, 0}, {4, 0}, {0, 2}}},
        {{{0, 6}, {4, 2}, {0, 0}}},
-       8, 4,
+       8,
+       4,
        {White(0, 0), White(1, 0), White(2, 0), T(3, 0, 3, 3), T(4, 0, 4, 2),  //
-        T(0, 1, 0, 3), T(1, 1, 1, 2), T(2, 1, 2, 1),                        //
+        T(0, 1, 0, 3), T(1, 1, 1, 2), T(2, 1, 2, 1),                          //
         T(0, 2, 0, 0)}},
       {"texel column beyond the image keeps the pixel",
        {{{0, 0}, {2, 0}, {0, 1}}},
        {{{6, 0}, {8, 0}, {6, 1}}},
-       8, 4,
+       8,
+       4,
        {T(0, 0, 6, 0), T(1, 0, 7, 0), T(0, 1, 6, 1)}},
       {"negative texels sample the mirrored ones",
        {{{0, 0}, {2, 0}, {0, 1}}},
        {{{-2, -1}, {0, -1}, {-2, 0}}},
-       8, 4,
+       8,
+       4,
        {T(0, 0, 2, 1), T(1, 0, 1, 1), T(2, 0, 0, 1), T(0, 1, 2, 0)}},
       {"an image without rows is white",
        {{{0, 0}, {2, 0}, {0, 1}}},
        {{{0, 0}, {2, 0}, {0, 1}}},
-       8, 0,
+       8,
+       0,
        {White(0, 0), White(1, 0), White(2, 0), White(0, 1)}},
   };
   for (const TriangleCase& c : cases) {
@@ -166,7 +181,8 @@ TEST(TexturedTriangle, RowStrideAndOrderReachTheSurfaceUnchanged) {
   for (const bool bottomUp : {true, false}) {
     constexpr int32_t kWidth = 5, kHeight = 5, kStride = 16;
     std::vector<uint8_t> bytes(kStride * kHeight + 4);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+    for (size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = uint8_t(i * 37 + 11);
     TTextureImage view;
     view.Width = kWidth;
     view.Height = kHeight;
@@ -205,7 +221,8 @@ TEST(TexturedTriangle, SharedEdgesAreDrawnByBothTrianglesAndTheLaterOneWins) {
                        image.View());
   DrawTexturedTriangle({{{9, 9}, {1, 9}, {1, 1}}}, {{{5, 5}, {5, 5}, {5, 5}}}, surface,
                        image.View());
-  for (int32_t i = 1; i <= 9; ++i) EXPECT_EQ(PixelAt(surface, i, i), TexelWordOf(5, 5)) << i;
+  for (int32_t i = 1; i <= 9; ++i)
+    EXPECT_EQ(PixelAt(surface, i, i), TexelWordOf(5, 5)) << i;
   EXPECT_EQ(PixelAt(surface, 9, 1), TexelWordOf(0, 0));
   EXPECT_EQ(PixelAt(surface, 1, 9), TexelWordOf(5, 5));
 }
@@ -232,8 +249,8 @@ TEST(TexturedTriangle, ExtremeTexelsNeverReadOutsideTheImage) {
   for (const auto& t : texels)
     DrawTexturedTriangle({{{0, 0}, {30, 5}, {3, 30}}}, t, surface, image.View());
   for (const auto& w : surface.Writes) {
-    const bool texel = (w.word >> 16) == kTexelMark && (w.word & 0xFF) < 4 &&
-                       ((w.word >> 8) & 0xFF) < 4;
+    const bool texel =
+        (w.word >> 16) == kTexelMark && (w.word & 0xFF) < 4 && ((w.word >> 8) & 0xFF) < 4;
     ASSERT_TRUE(w.word == kWhiteWord || texel) << std::hex << w.word;
   }
 }
@@ -298,25 +315,35 @@ TEST(TexturedTriangle, ExtendedPrecisionChoosesTheReferenceTexels) {
       // 2733 pixels, 25 of them sampled differently in doubles
       {{{{107, 230}, {190, 300}, {137, 319}}},
        {{{6, 0}, {0, 0}, {0, 53}}},
-       2733, 0x9E7568B62D9ABABDu,
-       {{112, 237, 6, 2, 5, 2}, {116, 242, 5, 4, 5, 3}, {128, 258, 4, 9, 4, 8},
+       2733,
+       0x9E7568B62D9ABABDu,
+       {{112, 237, 6, 2, 5, 2},
+        {116, 242, 5, 4, 5, 3},
+        {128, 258, 4, 9, 4, 8},
         {129, 259, 4, 9, 4, 8}}},
       // 245 pixels, 3 of them sampled differently in doubles
       {{{{116, 253}, {157, 299}, {146, 277}}},
        {{{203, 0}, {0, 0}, {0, 163}}},
-       245, 0xE152E5898879F062u,
+       245,
+       0xE152E5898879F062u,
        {{132, 268, 107, 51, 106, 51}, {135, 271, 88, 61, 87, 61}, {146, 283, 36, 60, 35, 60}}},
       // 783 pixels, 9 of them sampled differently in doubles
       {{{{187, 341}, {158, 284}, {125, 268}}},
        {{{32, 0}, {0, 0}, {0, 101}}},
-       783, 0x4BBE95CCD3FE7926u,
-       {{132, 273, 1, 82, 1, 81}, {144, 285, 5, 58, 6, 58}, {154, 285, 2, 19, 3, 19},
+       783,
+       0x4BBE95CCD3FE7926u,
+       {{132, 273, 1, 82, 1, 81},
+        {144, 285, 5, 58, 6, 58},
+        {154, 285, 2, 19, 3, 19},
         {151, 288, 5, 37, 5, 36}}},
       // 3420 pixels, 13 of them sampled differently in doubles
       {{{{87, 112}, {172, 108}, {98, 190}}},
        {{{0, 11}, {70, 11}, {70, 0}}},
-       3420, 0x749E0E8F1C2A2941u,
-       {{117, 114, 28, 11, 27, 11}, {97, 114, 11, 11, 10, 11}, {140, 125, 56, 9, 55, 9},
+       3420,
+       0x749E0E8F1C2A2941u,
+       {{117, 114, 28, 11, 27, 11},
+        {97, 114, 11, 11, 10, 11},
+        {140, 125, 56, 9, 55, 9},
         {144, 127, 60, 8, 61, 8}}},
   };
   TexelImage image(256, 256);
@@ -326,9 +353,8 @@ TEST(TexturedTriangle, ExtendedPrecisionChoosesTheReferenceTexels) {
     EXPECT_EQ(SequenceHash(writes), c.sequenceHash);
     for (const auto& d : c.differing) {
       ASSERT_NE(std::make_pair(d[2], d[3]), std::make_pair(d[4], d[5])) << "fixture";
-      const auto at = std::find_if(writes.begin(), writes.end(), [&](const PixelWrite& w) {
-        return w.x == d[0] && w.y == d[1];
-      });
+      const auto at = std::find_if(writes.begin(), writes.end(),
+                                   [&](const PixelWrite& w) { return w.x == d[0] && w.y == d[1]; });
       ASSERT_NE(at, writes.end());
       EXPECT_EQ(at->word, TexelWordOf(d[2], d[3])) << "pixel " << d[0] << "," << d[1];
     }

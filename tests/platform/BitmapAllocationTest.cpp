@@ -15,12 +15,18 @@ bool gCounting = false;
 }  // namespace
 
 void* operator new(size_t size) {
-  if (gCounting && size > gLargest) gLargest = size;
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  if (gCounting && size > gLargest)
+    gLargest = size;
+  if (void* p = std::malloc(size ? size : 1))
+    return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
 
 TEST(BitmapAllocation, NoFileMakesTheLoaderAllocateMoreThanItHolds) {
   struct Case {

@@ -71,7 +71,8 @@ TEST(BitmapLoad, TwentyFourBitImagesKeepTheirRowsAndOrder) {
   for (const uint32_t header : {12u, 40u, 52u, 56u, 108u, 124u})
     for (const int32_t width : {1, 2, 3, 4, 5, 7})
       for (const bool topDown : {false, true}) {
-        if (header == 12 && topDown) continue;  // the core header has no top-down form
+        if (header == 12 && topDown)
+          continue;  // the core header has no top-down form
         BmpSpec spec;
         spec.headerBytes = header;
         spec.width = width;
@@ -127,7 +128,8 @@ TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
   for (const Case& c : cases)
     for (const int32_t width : {1, 5, 9, 33})
       for (const bool topDown : {false, true}) {
-        if (c.header == 12 && topDown) continue;
+        if (c.header == 12 && topDown)
+          continue;
         BmpSpec spec;
         spec.headerBytes = c.header;
         spec.bitCount = c.bits;
@@ -137,8 +139,8 @@ TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
         spec.height = topDown ? -4 : 4;
         const std::vector<uint8_t> file = WriteBmp(spec);
         const TBitmap b = Loaded(file);
-        SCOPED_TRACE(::testing::Message() << "header " << c.header << ", " << c.bits
-                                          << " bits, width " << width);
+        SCOPED_TRACE(::testing::Message()
+                     << "header " << c.header << ", " << c.bits << " bits, width " << width);
         EXPECT_EQ(b.Width(), width);
         EXPECT_EQ(b.Height(), 4);
         EXPECT_EQ(b.PixelFormat(), c.format);
@@ -200,8 +202,8 @@ TEST(BitmapLoad, FromFileAndOpenFailuresNameTheFile) {
   spec.height = 128;
   const std::vector<uint8_t> file = WriteBmp(spec);
   const std::string path = TempPath("256x128.bmp");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              std::streamsize(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   TBitmap b;
   b.LoadFromFile(path);
   EXPECT_EQ(b.Width(), 256);
@@ -236,8 +238,10 @@ TEST(BitmapLoad, TruncatedAtEveryLengthIsRejected) {
 TEST(BitmapLoad, LyingHeadersAreRejected) {
   auto patched = [](BmpSpec spec, size_t at, uint32_t value, int bytes = 4) {
     std::vector<uint8_t> file = WriteBmp(spec);
-    if (bytes == 4) PutU32(file, at, value);
-    else PutU16(file, at, value);
+    if (bytes == 4)
+      PutU32(file, at, value);
+    else
+      PutU16(file, at, value);
     return file;
   };
   const BmpSpec plain;  // 4 x 3, 24 bits, 40-byte header
@@ -298,7 +302,8 @@ TEST(BitmapLoad, LyingHeadersAreRejected) {
   topDownRle.pixelData = std::vector<uint8_t>{0, 1};
   cases.push_back({"top-down RLE", WriteBmp(topDownRle)});
 
-  for (const Case& c : cases) ExpectRejected(c.file, c.what);
+  for (const Case& c : cases)
+    ExpectRejected(c.file, c.what);
 }
 
 TEST(BitmapLoad, BrokenRunLengthDataIsRejected) {

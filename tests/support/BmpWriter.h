@@ -15,9 +15,9 @@ struct BmpSpec {
   uint16_t bitCount = 24;
   uint32_t compression = 0;  // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields
   uint32_t colorsUsed = 0;
-  std::vector<uint32_t> masks;   // bit fields: red, green, blue
-  std::optional<uint32_t> paletteEntries;  // default: 2^bitCount up to 8 bits, else 0
-  std::optional<uint32_t> pixelOffset;     // default: right after the palette
+  std::vector<uint32_t> masks;                    // bit fields: red, green, blue
+  std::optional<uint32_t> paletteEntries;         // default: 2^bitCount up to 8 bits, else 0
+  std::optional<uint32_t> pixelOffset;            // default: right after the palette
   std::optional<std::vector<uint8_t>> pixelData;  // default: generated rows, see below
 };
 
@@ -26,7 +26,8 @@ inline void PutU16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   out[at + 1] = uint8_t(v >> 8);
 }
 inline void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    out[at + i] = uint8_t(v >> (8 * i));
 }
 
 inline size_t RowStride(int32_t width, uint16_t bitCount) {
@@ -89,7 +90,8 @@ inline std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
       PutU32(out, 54 + 4 * i, s.masks[i]);
   }
   for (uint32_t i = 0; i < entries; ++i)  // a grey ramp
-    for (uint32_t b = 0; b < 3; ++b) out[paletteAt + i * entryBytes + b] = uint8_t(i * 17);
+    for (uint32_t b = 0; b < 3; ++b)
+      out[paletteAt + i * entryBytes + b] = uint8_t(i * 17);
   std::memcpy(out.data() + pixelsAt, pixels.data(), pixels.size());
   return out;
 }

@@ -16,7 +16,8 @@ inline uint32_t PixelAt(const TBmpSpeed& s, int32_t x, int32_t y) {
 
 inline void FillSurface(TBmpSpeed& s, uint32_t word) {
   for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x) std::memcpy(s.Bits() + y * s.RowBytes() + x * 4, &word, 4);
+    for (int32_t x = 0; x < s.Width(); ++x)
+      std::memcpy(s.Bits() + y * s.RowBytes() + x * 4, &word, 4);
 }
 
 using PixelSet = std::set<std::pair<int32_t, int32_t>>;
@@ -26,6 +27,7 @@ inline PixelSet PixelsNot(const TBmpSpeed& s, uint32_t background) {
   PixelSet out;
   for (int32_t y = 0; y < s.Height(); ++y)
     for (int32_t x = 0; x < s.Width(); ++x)
-      if (PixelAt(s, x, y) != background) out.insert({x, y});
+      if (PixelAt(s, x, y) != background)
+        out.insert({x, y});
   return out;
 }

@@ -9,7 +9,9 @@
 
 inline constexpr uint32_t kTexelMark = 0x80;
 
-inline uint32_t TexelWordOf(uint32_t u, uint32_t v) { return kTexelMark << 16 | v << 8 | u; }
+inline uint32_t TexelWordOf(uint32_t u, uint32_t v) {
+  return kTexelMark << 16 | v << 8 | u;
+}
 
 class TexelImage {
  public:

@@ -1,0 +1,91 @@
+// The application object: starts the toolkit, creates forms, runs the message loop, and shows
+// errors that escape event handlers in the standard error box.
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/qt/Object.h"
+
+class TForm;
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // Starts the toolkit. Pixels are pixels: no scaling for the screen's resolution.
+  void Initialize(int argc = 0, char** argv = nullptr);
+
+  // Creates a form owned by the application. Reference points at the form before its
+  // construction begins, so everything its creation runs can reach it; its OnCreate runs after
+  // all its components exist. The first form created is the main form. If creation fails, the
+  // error is shown, the form is gone and Reference is null.
+  template <class T>
+  void CreateForm(T*& Reference);
+
+  // Shows the main form and dispatches events until it has closed, then releases the forms.
+  // Returns 0, or 1 when there was no main form to run.
+  int Run();
+
+  // Runs an event handler the platform delivers; an error escaping it is handled here and the
+  // program goes on.
+  template <class F>
+  void Dispatch(F&& Handler) {
+    try {
+      Handler();
+    } catch (const std::exception& e) {
+      HandleException(e.what());
+    } catch (...) {
+      HandleException("Unknown exception");
+    }
+  }
+
+  // OnException when bound, otherwise the standard error box.
+  void HandleException(const std::string& Message);
+  // A modal box with the message, the application's title as caption, an error icon and OK.
+  void ShowException(const std::string& Message);
+
+  TForm* MainForm() const { return FMainForm; }
+  void FormDestroyed(TForm* Form);
+
+  std::string Title;
+  std::function<void(const std::string& Message)> OnException;
+
+ private:
+  void AfterCreate(TForm* Form, void* Storage, bool& Failed);
+
+  int FArgc = 1;
+  char* FArgv[2] = {nullptr, nullptr};
+  std::string FProgramName;
+  // Created by Initialize and released by Run. Never released at exit: the toolkit cannot be
+  // torn down once the program's static objects are going.
+  QApplication* FQt = nullptr;
+  TForm* FMainForm = nullptr;
+};
+
+extern TApplication* Application;
+
+template <class T>
+void TApplication::CreateForm(T*& Reference) {
+  void* storage = ::operator new(sizeof(T));
+  Reference = static_cast<T*>(storage);
+  T* form = nullptr;
+  try {
+    form = new (storage) T(this);
+  } catch (const std::exception& e) {
+    Reference = nullptr;
+    ::operator delete(storage);
+    HandleException(e.what());
+    return;
+  }
+  bool failed = false;
+  AfterCreate(form, storage, failed);
+  if (failed)
+    Reference = nullptr;
+}

@@ -1,0 +1,173 @@
+#include "platform/qt/Form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/qt/Application.h"
+
+void TFormWidget::paintEvent(QPaintEvent* Event) {
+  FForm->Paint(Event);
+}
+
+void TFormWidget::closeEvent(QCloseEvent* Event) {
+  if (FForm->CloseQuery()) {
+    Event->accept();
+    if (Application->MainForm() == FForm)
+      QCoreApplication::quit();
+  } else {
+    Event->ignore();
+  }
+}
+
+void TFormWidget::moveEvent(QMoveEvent*) {
+  FForm->Moved();
+}
+
+TForm::TForm(TComponent* AOwner)
+    : TComponent(AOwner), FWidget(new TFormWidget(this)), FWindowDC(FWidget) {
+  FCanvas.FHandle = &FWindowDC;
+  // Every paint covers its whole area itself (the frame, or the form's colour), so nothing is
+  // painted twice.
+  FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
+  FWidget->setWindowTitle(QString());
+  ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+  // Controls release their widgets while the client area still exists.
+  DestroyComponents();
+  delete FWidget;
+  Application->FormDestroyed(this);
+}
+
+void TForm::DoCreate() {
+  OnCreate(this);
+}
+
+void TForm::Show() {
+  if (!FShown && Position == poScreenCenter) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->geometry();
+      const QSize size = FWidget->frameGeometry().size();
+      const QPoint centre(area.x() + (area.width() - size.width()) / 2,
+                          area.y() + (area.height() - size.height()) / 2);
+      FWidget->move(RequestPosition(centre));
+    }
+  }
+  FShown = true;
+  FWidget->show();
+}
+
+void TForm::Close() {
+  FWidget->close();
+}
+
+std::string TForm::Caption() const {
+  return FWidget->windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string& Value) {
+  FWidget->setWindowTitle(QString::fromStdString(Value));
+}
+
+void TForm::SetClientSize(int Width, int Height) {
+  FWidget->setFixedSize(Width, Height);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+  FBorderStyle = Value;
+  ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle Value) {
+  FFormStyle = Value;
+  ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+  Qt::WindowFlags flags = Qt::Window;
+  if (FBorderStyle == bsToolWindow) {
+    // A small caption with a close button only.
+    flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  }
+  if (FFormStyle == fsStayOnTop)
+    flags |= Qt::WindowStaysOnTopHint;
+  const bool visible = FWidget->isVisible();
+  FWidget->setWindowFlags(flags);
+  if (visible)
+    FWidget->show();
+}
+
+void TForm::SetColor(uint32_t Rgb) {
+  FColor = Rgb;
+  QPalette palette = FWidget->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgb(Rgb));
+  FWidget->setPalette(palette);
+}
+
+void TForm::SetFont(const std::string& Name, int Height) {
+  QFont font(QString::fromStdString(Name));
+  font.setPixelSize(Height);
+  font.setStyleHint(QFont::SansSerif);
+  FWidget->setFont(font);
+}
+
+void TForm::WMWindowPosChanging(TWMWindowPosChanging&) {}
+
+void TForm::Paint(QPaintEvent* Event) {
+  QPainter painter(FWidget);
+  // A frame being presented through the window's device context is drawn as it is.
+  if (FWindowDC.PaintPending(painter))
+    return;
+  painter.fillRect(Event->rect(), QColor::fromRgb(FColor));
+  TPaintDeviceContext paintDC(painter);
+  FCanvas.FHandle = &paintDC;
+  Application->Dispatch([&] { OnPaint(this); });
+  FCanvas.FHandle = &FWindowDC;
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  bool answered = false;
+  Application->Dispatch([&] {
+    OnCloseQuery(this, canClose);
+    answered = true;
+  });
+  return answered && canClose;
+}
+
+QPoint TForm::RequestPosition(QPoint Proposed) {
+  WINDOWPOS place;
+  place.x = Proposed.x();
+  place.y = Proposed.y();
+  const QSize size = FWidget->frameGeometry().size();
+  place.cx = size.width();
+  place.cy = size.height();
+  TWMWindowPosChanging message;
+  message.WindowPos = &place;
+  Application->Dispatch([&] { WMWindowPosChanging(message); });
+  return QPoint(place.x, place.y);
+}
+
+// X11 tells a window where it is only after a move: the rule is applied to that position, and
+// a correction is made as a move of our own, which is not corrected again.
+void TForm::Moved() {
+  if (!FShown || !FWidget->isVisible())
+    return;
+  const QPoint now = FWidget->pos();
+  if (FSnapTarget) {
+    // The answer to our own move (or the window manager's version of it): never chased, so a
+    // manager that places the window elsewhere cannot start a loop.
+    FSnapTarget.reset();
+    return;
+  }
+  const QPoint wanted = RequestPosition(now);
+  if (wanted != now) {
+    FSnapTarget = wanted;
+    FWidget->move(wanted);
+  }
+}

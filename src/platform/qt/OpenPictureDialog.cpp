@@ -1,0 +1,93 @@
+#include "platform/qt/OpenPictureDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+
+#include <vector>
+
+std::function<std::optional<std::string>(TOpenPictureDialog&)> TOpenPictureDialog::ExecuteHook;
+
+namespace {
+
+constexpr int kPreviewSize = 160;
+
+std::vector<std::string> SplitBars(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+    parts.push_back(text.substr(start, bar - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// Shows the picture the user has selected, scaled into a small box. The toolkit's own reader
+// is used with a small allocation limit: a preview must never be what exhausts memory.
+void ShowPreview(QLabel* preview, const QString& path) {
+  QImageReader reader(path);
+  reader.setAllocationLimit(64);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    preview->setPixmap(QPixmap());
+    preview->setText(QStringLiteral("(None)"));
+    return;
+  }
+  preview->setPixmap(QPixmap::fromImage(
+      image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace
+
+std::string ToolkitNameFilters(const std::string& Filter) {
+  const std::vector<std::string> parts = SplitBars(Filter);
+  std::string out;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    const std::string& description = parts[i];
+    // Patterns are ';'-separated in the entry, space-separated for the toolkit.
+    std::string patterns = parts[i + 1];
+    for (char& c : patterns)
+      if (c == ';')
+        c = ' ';
+    if (!out.empty())
+      out += ";;";
+    // The toolkit reads the patterns from the parentheses; keep the description as it is when
+    // it already shows them.
+    out += description.find("(" + patterns + ")") != std::string::npos
+               ? description
+               : description + " (" + patterns + ")";
+  }
+  return out;
+}
+
+bool TOpenPictureDialog::Execute() {
+  if (ExecuteHook) {
+    const std::optional<std::string> chosen = ExecuteHook(*this);
+    if (!chosen)
+      return false;
+    FileName = QFileInfo(QString::fromStdString(*chosen)).absoluteFilePath().toStdString();
+    return true;
+  }
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilter(QString::fromStdString(ToolkitNameFilters(Filter)));
+  if (!FileName.empty())
+    dialog.selectFile(QString::fromStdString(FileName));
+
+  auto* preview = new QLabel(QStringLiteral("(None)"));
+  preview->setAlignment(Qt::AlignCenter);
+  preview->setFixedSize(kPreviewSize + 8, kPreviewSize + 8);
+  preview->setFrameShape(QFrame::StyledPanel);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                   [preview](const QString& path) { ShowPreview(preview, path); });
+
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return false;
+  FileName = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
+  return true;
+}

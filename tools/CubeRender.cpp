@@ -1,0 +1,228 @@
+// cube-render: runs the window's own logic without a display and writes the frame it would show.
+//
+//   cube-render [--texture FILE] [--x N] [--y N] [--z N] [--w N] [--h N]
+//               [--persp] [--no-mesh] [--textured] [--bench N] [OUT.bmp|OUT.png]
+//
+// The window is created as at start-up, then used as a person would: "Open image" with FILE,
+// the X, Y, Z, W and H sliders set in that order (a slider notifies only when it moves), the
+// check boxes clicked ("Persp", "Mesh" to clear it, "Textured"), then --bench ticks of the spin
+// timer back to back. The last presented frame goes to OUT: a 32-bit top-down BMP holding the
+// surface's bytes as they are, or a PNG.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+
+#include "app/Unit1.h"
+#include "platform/qt/Application.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: cube-render [--texture FILE] [--x N] [--y N] [--z N] [--w N] [--h N]\n"
+    "                   [--persp] [--no-mesh] [--textured] [--bench N] [OUT.bmp|OUT.png]\n";
+
+struct Options {
+  std::optional<std::string> texture;
+  std::optional<int> x, y, z, w, h;
+  bool persp = false, noMesh = false, textured = false;
+  std::optional<int> bench;
+  std::string out;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+  std::fprintf(stderr, "cube-render: %s\n%s", problem.c_str(), kUsage);
+  std::exit(2);
+}
+
+int ParseInt(std::string_view option, const char* text) {
+  int value = 0;
+  const std::string_view s(text);
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc() || end != s.data() + s.size())
+    Usage(std::string(option) + " needs a whole number, not \"" + text + "\"");
+  return value;
+}
+
+bool EndsWith(std::string name, const char* suffix) {
+  for (char& c : name)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  const size_t n = std::strlen(suffix);
+  return name.size() > n && name.compare(name.size() - n, n, suffix) == 0;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc)
+        Usage(std::string(arg) + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--texture")
+      o.texture = value();
+    else if (arg == "--x")
+      o.x = ParseInt(arg, value());
+    else if (arg == "--y")
+      o.y = ParseInt(arg, value());
+    else if (arg == "--z")
+      o.z = ParseInt(arg, value());
+    else if (arg == "--w")
+      o.w = ParseInt(arg, value());
+    else if (arg == "--h")
+      o.h = ParseInt(arg, value());
+    else if (arg == "--persp")
+      o.persp = true;
+    else if (arg == "--no-mesh")
+      o.noMesh = true;
+    else if (arg == "--textured")
+      o.textured = true;
+    else if (arg == "--bench") {
+      o.bench = ParseInt(arg, value());
+      if (*o.bench < 1)
+        Usage("--bench needs at least one frame");
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg.starts_with("-")) {
+      Usage("unknown option " + std::string(arg));
+    } else if (!o.out.empty()) {
+      Usage("only one output file");
+    } else {
+      o.out = arg;
+      if (!EndsWith(o.out, ".bmp") && !EndsWith(o.out, ".png"))
+        Usage("the output must be a .bmp or .png file");
+    }
+  }
+  return o;
+}
+
+void PutU16(std::string& out, uint16_t v) {
+  out.append({char(v), char(v >> 8)});
+}
+void PutU32(std::string& out, uint32_t v) {
+  out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)});
+}
+
+// A 32-bit uncompressed top-down bitmap whose pixel array is the surface's memory as it is.
+bool WriteBmp(const std::string& path, const TBmpSpeed& frame) {
+  const uint32_t pixels = uint32_t(frame.ImageSize());
+  std::string header;
+  header += "BM";
+  PutU32(header, 54 + pixels);
+  PutU32(header, 0);
+  PutU32(header, 54);
+  PutU32(header, 40);
+  PutU32(header, uint32_t(frame.Width()));
+  PutU32(header, uint32_t(-frame.Height()));
+  PutU16(header, 1);
+  PutU16(header, 32);
+  PutU32(header, 0);  // BI_RGB
+  PutU32(header, pixels);
+  PutU32(header, 0);
+  PutU32(header, 0);
+  PutU32(header, 0);
+  PutU32(header, 0);
+  std::ofstream file(path, std::ios::binary);
+  file.write(header.data(), std::streamsize(header.size()));
+  file.write(reinterpret_cast<const char*>(frame.Bits()), std::streamsize(pixels));
+  return bool(file);
+}
+
+bool WritePng(const std::string& path, const TBmpSpeed& frame) {
+  const QImage image(frame.Bits(), frame.Width(), frame.Height(), frame.RowBytes(),
+                     QImage::Format_RGB32);
+  return image.save(QString::fromStdString(path), "PNG");
+}
+
+// The off-screen platform's notes (no window manager, no runtime directory) are not news here.
+void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "cube-render: %s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+
+  // No display needed: the window lives on the toolkit's off-screen platform.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietToolkit);
+  std::string failure;
+  Application->OnException = [&](const std::string& message) {
+    if (failure.empty())
+      failure = message;
+  };
+  Application->Initialize(argc, argv);
+  Application->CreateForm(Form1);
+  if (Form1 == nullptr) {
+    std::fprintf(stderr, "cube-render: %s\n", failure.c_str());
+    return 1;
+  }
+  Form1->Show();
+
+  if (options.texture) {
+    TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) { return options.texture; };
+    Form1->Open1->Click();
+    TOpenPictureDialog::ExecuteHook = nullptr;
+    if (!failure.empty()) {
+      std::fprintf(stderr, "%s\n", failure.c_str());
+      return 1;
+    }
+  }
+  if (options.x)
+    Form1->XTrackBar->SetPosition(*options.x);
+  if (options.y)
+    Form1->YTrackBar->SetPosition(*options.y);
+  if (options.z)
+    Form1->ZTrackBar->SetPosition(*options.z);
+  if (options.w)
+    Form1->WTrackBar->SetPosition(*options.w);
+  if (options.h)
+    Form1->HTrackBar->SetPosition(*options.h);
+  if (options.persp)
+    Form1->Persp->Click();
+  if (options.noMesh)
+    Form1->MeshEn->Click();
+  if (options.textured)
+    Form1->TexEn->Click();
+
+  if (options.bench) {
+    // The spin timer's path, its ticks delivered back to back instead of every 40 ms.
+    Form1->CheckBox1->Click();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < *options.bench; ++i)
+      Application->Dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d frames in %.3f s: %.1f frames/s\n", *options.bench, seconds,
+                *options.bench / seconds);
+  }
+  if (!failure.empty()) {
+    std::fprintf(stderr, "cube-render: %s\n", failure.c_str());
+    return 1;
+  }
+
+  int status = 0;
+  if (!options.out.empty()) {
+    const TBmpSpeed& frame = *Buffers[BackIndex ^ 1];
+    const bool written =
+        EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame) : WritePng(options.out, frame);
+    if (!written) {
+      std::fprintf(stderr, "cube-render: cannot write %s\n", options.out.c_str());
+      status = 1;
+    }
+  }
+  delete Form1;
+  Form1 = nullptr;
+  return status;
+}
