@@ -76,6 +76,8 @@ class TForm : public TComponent {
   void SetFont(const std::string& Name, int Height);
 
   TCanvas* Canvas() { return &FCanvas; }
+  // Frames handed to the window's own device context so far.
+  int PresentedFrames() const { return FWindowDC.PutCount(); }
   // The client area that controls are placed on.
   QWidget* Widget() const { return FWidget; }
 

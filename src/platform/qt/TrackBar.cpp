@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 
@@ -27,6 +29,12 @@ bool IsScrollKey(int key) {
 }
 
 }  // namespace
+
+QRect TTrackBarSlider::HandleRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
 
 void TTrackBarSlider::keyReleaseEvent(QKeyEvent* Event) {
   QSlider::keyReleaseEvent(Event);

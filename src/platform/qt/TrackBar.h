@@ -14,6 +14,8 @@ class TTrackBarSlider final : public QSlider {
  public:
   explicit TTrackBarSlider(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {}
   std::function<void()> OnGestureEnd;
+  // Where the thumb is drawn, in the slider's own pixels.
+  QRect HandleRect() const;
 
  protected:
   void keyReleaseEvent(QKeyEvent* Event) override;
@@ -37,6 +39,7 @@ class TTrackBar : public TControl {
   // Clamped into Min .. Max; if the stored position changes, OnChange runs before this returns.
   void SetPosition(int Value);
 
+  TTrackBarSlider* Slider() const { return static_cast<TTrackBarSlider*>(Widget()); }
   int LineSize() const { return Slider()->singleStep(); }
   int PageSize() const { return Slider()->pageStep(); }
 
@@ -44,7 +47,6 @@ class TTrackBar : public TControl {
   TNotifyEvent OnChange;
 
  private:
-  TTrackBarSlider* Slider() const { return static_cast<TTrackBarSlider*>(Widget()); }
   void ShowPosition();
   void UserScrolled();
 

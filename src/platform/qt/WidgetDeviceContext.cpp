@@ -4,6 +4,7 @@
 
 void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
                                      const uint32_t* Pixels, int32_t RowBytes) {
+  ++FPutCount;
   if (!FWidget->isVisible() || Width <= 0 || Height <= 0)
     return;
   FPixels = Pixels;

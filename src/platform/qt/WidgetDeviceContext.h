@@ -23,7 +23,11 @@ class TWindowDeviceContext final : public TDeviceContext {
   // whether it did.
   bool PaintPending(QPainter& Painter);
 
+  // How many blocks have been handed over, shown or not: one per presented frame.
+  int PutCount() const { return FPutCount; }
+
  private:
+  int FPutCount = 0;
   QWidget* FWidget;
   const uint32_t* FPixels = nullptr;
   QRect FRect;

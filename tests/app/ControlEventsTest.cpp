@@ -1,0 +1,307 @@
+// The handlers behind the controls: sliders by program and by hand, the spin timer and its
+// switch, "Open image" in all its outcomes, and the three view switches.
+#include <QMessageBox>
+#include <QTimer>
+
+#include <fstream>
+
+#include "FormFixture.h"
+#include "core/SceneRenderer.h"
+#include "support/BmpWriter.h"
+
+namespace {
+
+std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = ::testing::TempDir() + "cube_gui_" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+std::string Bitmap(const std::string& name, int32_t width, int32_t height) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  return WriteFile(name, WriteBmp(spec));
+}
+
+// The frame the renderer makes for these settings with the window's texture coordinates,
+// compared inside the border ring (whose colour depends on the surface's history).
+void ExpectPresentedFrameShows(const TSceneSettings& settings) {
+  TBmpSpeed expected(400, 400);
+  DrawScene(settings, AngleStep, CubeModel, TexCoords, Texture->TextureImage(), expected);
+  const TBmpSpeed& shown = *Buffers[BackIndex ^ 1];
+  for (int y = 1; y < 399; ++y)
+    for (int x = 1; x < 399; ++x)
+      ASSERT_EQ(PixelAt(shown, x, y), PixelAt(expected, x, y))
+          << x << "," << y << " for X " << settings.X << " Y " << settings.Y << " Z " << settings.Z;
+}
+
+TSceneSettings Pose(int x, int y, int z) {
+  TSceneSettings s;
+  s.X = x;
+  s.Y = y;
+  s.Z = z;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(FormTest, SliderSetByTheProgramNotifiesOnlyWhenItMoves) {
+  TTrackBar* x = Form1->XTrackBar;
+  x->SetPosition(30);
+  EXPECT_EQ(Frames(), 2);
+  x->SetPosition(30);
+  EXPECT_EQ(Frames(), 2);
+  x->SetPosition(1000);  // clamped to 360
+  EXPECT_EQ(x->Position(), 360);
+  EXPECT_EQ(Frames(), 3);
+  x->SetPosition(-5);
+  EXPECT_EQ(x->Position(), 0);
+  EXPECT_EQ(Frames(), 4);
+
+  // Any rotation slider rebuilds the texel triangles from W and H, replacing the start-up 199.
+  TTexCoords zero;
+  ::BuildTexCoords(zero, 0, 0);
+  EXPECT_EQ(TexCoords, zero);
+
+  // A maximum below the minimum is ignored; a smaller maximum clamps and notifies once.
+  TTrackBar* w = Form1->WTrackBar;
+  w->SetMax(-1);
+  EXPECT_EQ(w->Max(), 0);
+  x->SetPosition(200);
+  const int before = Frames();
+  x->SetMax(100);
+  EXPECT_EQ(x->Position(), 100);
+  EXPECT_EQ(Frames(), before + 1);
+  x->SetMax(300);
+  EXPECT_EQ(Frames(), before + 1);
+  ExpectPresentedFrameShows(Pose(100, 0, 0));
+}
+
+TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
+  QWidget* slider = Form1->XTrackBar->Widget();
+  QTest::keyPress(slider, Qt::Key_Right);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 1);
+  EXPECT_EQ(Frames(), 2);
+  ExpectPresentedFrameShows(Pose(1, 0, 0));
+  QTest::keyRelease(slider, Qt::Key_Right);
+  EXPECT_EQ(Frames(), 3);  // the gesture's end, although nothing moved
+  QTest::keyClick(slider, Qt::Key_PageUp);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 3);
+  EXPECT_EQ(Frames(), 5);
+  // At the minimum a step still notifies.
+  QTest::keyClick(slider, Qt::Key_Home);
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 0);
+  EXPECT_EQ(Frames(), 9);
+}
+
+TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
+  TTrackBarSlider* slider = Form1->XTrackBar->Slider();
+  // A click to the right of the thumb: one page step, then the end of the gesture.
+  QTest::mouseClick(slider, Qt::LeftButton, {},
+                    QPoint(slider->width() - 20, slider->HandleRect().center().y()));
+  EXPECT_EQ(Form1->XTrackBar->Position(), 2);
+  EXPECT_EQ(Frames(), 3);
+
+  // A drag: one frame per position the thumb passes, and one more at the release.
+  const QPoint grab = slider->HandleRect().center();
+  QTest::mousePress(slider, Qt::LeftButton, {}, grab);
+  int frames = Frames();
+  int moves = 0;
+  for (int dx = 20; dx <= 100; dx += 20) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(dx, 0)),
+                     slider->mapToGlobal(QPointF(grab + QPoint(dx, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    ++moves;
+    EXPECT_EQ(Frames(), frames + moves) << "after move " << moves;
+    ExpectPresentedFrameShows(Pose(Form1->XTrackBar->Position(), 0, 0));
+  }
+  const int dragged = Form1->XTrackBar->Position();
+  EXPECT_GT(dragged, 20);
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, grab + QPoint(100, 0));
+  EXPECT_EQ(Frames(), frames + moves + 1);
+  EXPECT_EQ(Form1->XTrackBar->Position(), dragged);
+}
+
+TEST_F(FormTest, TimerTicksStepXAndYZFollowOneStepBehind) {
+  Form1->CheckBox1->Click();
+  EXPECT_TRUE(Form1->Timer1->Enabled());
+  EXPECT_FALSE(Form1->YTrackBar->OnChange);
+  EXPECT_FALSE(Form1->ZTrackBar->OnChange);
+  EXPECT_EQ(Frames(), 1);  // switching the timer on renders nothing
+
+  Form1->YTrackBar->SetPosition(7);  // the user's Y stays in the first tick's frame
+  EXPECT_EQ(Frames(), 1);
+  Form1->Timer1Timer(Form1->Timer1);
+  EXPECT_EQ(Frames(), 2);
+  ExpectPresentedFrameShows(Pose(1, 7, 0));
+  EXPECT_EQ(Form1->YTrackBar->Position(), 1);
+  EXPECT_EQ(Form1->ZTrackBar->Position(), 1);
+  Form1->Timer1Timer(Form1->Timer1);
+  ExpectPresentedFrameShows(Pose(2, 1, 1));
+
+  // The wrap: from 360 all three go to 0, the frame showing Y and Z still at 360.
+  Form1->XTrackBar->SetPosition(359);
+  Form1->Timer1Timer(Form1->Timer1);
+  Form1->Timer1Timer(Form1->Timer1);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 0);
+  ExpectPresentedFrameShows(Pose(0, 360, 360));
+  EXPECT_EQ(Form1->YTrackBar->Position(), 0);
+
+  // Dragging Y or Z while spinning renders nothing; X renders at once.
+  const int frames = Frames();
+  QTest::keyClick(Form1->YTrackBar->Widget(), Qt::Key_Right);
+  QTest::keyClick(Form1->ZTrackBar->Widget(), Qt::Key_Right);
+  EXPECT_EQ(Frames(), frames);
+  QTest::keyClick(Form1->XTrackBar->Widget(), Qt::Key_Right);
+  EXPECT_EQ(Frames(), frames + 2);
+
+  Form1->CheckBox1->Click();
+  EXPECT_FALSE(Form1->Timer1->Enabled());
+  EXPECT_TRUE(Form1->YTrackBar->OnChange == TNotifyEvent(Form1, &TForm1::XTrackBarChange));
+  EXPECT_TRUE(Form1->ZTrackBar->OnChange == TNotifyEvent(Form1, &TForm1::XTrackBarChange));
+  QTest::keyPress(Form1->YTrackBar->Widget(), Qt::Key_Right);
+  EXPECT_EQ(Frames(), frames + 3);
+}
+
+TEST_F(FormTest, RunningTimerRendersOneFramePerTick) {
+  Form1->CheckBox1->Click();
+  QTest::qWait(300);
+  const int ticks = Form1->XTrackBar->Position();
+  EXPECT_GE(ticks, 2);
+  EXPECT_EQ(Frames(), 1 + ticks);
+  EXPECT_EQ(Form1->YTrackBar->Position(), ticks);
+  Form1->CheckBox1->Click();
+  QTest::qWait(100);
+  EXPECT_EQ(Form1->XTrackBar->Position(), ticks);
+}
+
+TEST_F(FormTest, OpeningAnImageFitsTheTextureSliders) {
+  AnswerDialog(Bitmap("256x128.bmp", 256, 128));
+  Form1->Open1->Click();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Texture->Width(), 256);
+  EXPECT_EQ(Form1->WTrackBar->Max(), 255);
+  EXPECT_EQ(Form1->WTrackBar->Position(), 255);
+  EXPECT_EQ(Form1->HTrackBar->Max(), 127);
+  EXPECT_EQ(Form1->HTrackBar->Position(), 127);
+  TTexCoords fitted;
+  ::BuildTexCoords(fitted, 255, 127);
+  EXPECT_EQ(TexCoords, fitted);
+  EXPECT_EQ(Frames(), 1 + 3);  // W to its maximum, H to its maximum, and the final frame
+  EXPECT_EQ(Form1->OpenPictureDialog1->FileName.front(), '/');
+}
+
+TEST_F(FormTest, CancellingRendersOnceAndChangesNothing) {
+  AnswerDialog(std::nullopt);
+  const TTexCoords before = TexCoords;
+  Form1->Open1->Click();
+  EXPECT_EQ(Frames(), 2);
+  EXPECT_EQ(TexCoords, before);
+  EXPECT_EQ(Form1->WTrackBar->Max(), 0);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(FormTest, ANonBitmapIsReportedAndChangesNothing) {
+  AnswerDialog(Bitmap("first.bmp", 4, 4));
+  Form1->Open1->Click();
+  const int frames = Frames();
+  const TTexCoords before = TexCoords;
+  const uint8_t backIndex = BackIndex;
+  AnswerDialog(WriteFile("not-a-bitmap.bmp", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!', '!', '!',
+                                              '!', '!', '!', '!', '!', '!', '!'}));
+  Form1->Open1->Click();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Bitmap image is not valid");
+  EXPECT_EQ(Texture->Width(), 4);
+  EXPECT_EQ(Form1->WTrackBar->Max(), 3);
+  EXPECT_EQ(Form1->WTrackBar->Position(), 3);
+  EXPECT_EQ(TexCoords, before);
+  EXPECT_EQ(Frames(), frames);
+  EXPECT_EQ(BackIndex, backIndex);
+}
+
+TEST_F(FormTest, AnEmptyFileGivesAnEmptyTextureAndKeepsTheRanges) {
+  AnswerDialog(Bitmap("10x6.bmp", 10, 6));
+  Form1->Open1->Click();
+  const int frames = Frames();
+  AnswerDialog(WriteFile("empty.bmp", {}));
+  Form1->Open1->Click();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Texture->Width(), 0);
+  EXPECT_EQ(Form1->WTrackBar->Max(), 9);  // -1 is below the minimum: ignored
+  EXPECT_EQ(Form1->WTrackBar->Position(), 9);
+  EXPECT_EQ(Form1->HTrackBar->Max(), 5);
+  // W and H go to 0 and back to their maxima: four frames, and the last one.
+  EXPECT_EQ(Frames(), frames + 5);
+}
+
+TEST_F(FormTest, AOnePixelImageMovesNoSliderAndKeepsTheStartUpExtents) {
+  AnswerDialog(Bitmap("1x1.bmp", 1, 1));
+  Form1->Open1->Click();
+  EXPECT_EQ(Texture->Width(), 1);
+  EXPECT_EQ(Frames(), 2);
+  TTexCoords startUp;
+  ::BuildTexCoords(startUp, 199, 199);
+  EXPECT_EQ(TexCoords, startUp);
+}
+
+TEST_F(FormTest, TicksAndPaintsGoOnWhileTheDialogIsOpen) {
+  Form1->CheckBox1->Click();
+  TOpenPictureDialog::ExecuteHook = [](TOpenPictureDialog&) -> std::optional<std::string> {
+    QTest::qWait(200);  // the user looks at the dialog for a while
+    return std::nullopt;
+  };
+  Form1->Open1->Click();
+  EXPECT_GE(Form1->XTrackBar->Position(), 2);
+  Form1->CheckBox1->Click();
+}
+
+TEST_F(FormTest, ViewSwitchesRenderOneFrameWithTheNewSetting) {
+  struct Switch {
+    TCheckBox* box;
+    TSceneSettings settings;
+  };
+  TSceneSettings s;
+  Form1->TexEn->Click();
+  s.Textured = true;
+  EXPECT_EQ(Frames(), 2);
+  ExpectPresentedFrameShows(s);
+  Form1->Persp->Click();
+  s.Persp = true;
+  EXPECT_EQ(Frames(), 3);
+  ExpectPresentedFrameShows(s);
+  Form1->MeshEn->Click();
+  s.Mesh = false;
+  EXPECT_EQ(Frames(), 4);
+  ExpectPresentedFrameShows(s);
+}
+
+TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
+  Application->OnException = nullptr;  // the real box this time
+  Application->Title = "cube";
+  AnswerDialog(WriteFile("broken.bmp", {'B', 'M', 1, 2, 3}));
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QTimer::singleShot(50, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      title = box->windowTitle();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      box->accept();
+    }
+  });
+  Form1->Open1->Click();
+  EXPECT_EQ(text.toStdString(), "Bitmap image is not valid");
+  EXPECT_EQ(title.toStdString(), "cube");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  // Still working.
+  Form1->PerspClick(Form1);
+  EXPECT_EQ(Frames(), 2);
+}

@@ -1,0 +1,147 @@
+// The platform objects on their own: form creation order, slider rules, check box and timer
+// behaviour, and the window's device context.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "FormFixture.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/CheckBox.h"
+#include "platform/qt/Form.h"
+#include "platform/qt/Timer.h"
+#include "platform/qt/TrackBar.h"
+
+namespace {
+
+class ProbeForm;
+ProbeForm* gProbe = nullptr;
+
+// Records what creation could see and which handlers ran, in order.
+class ProbeForm : public TForm {
+ public:
+  explicit ProbeForm(TComponent* AOwner) : TForm(AOwner) {
+    referenceDuringConstruction = gProbe == this;
+    track = new TTrackBar(this);
+    track->SetBounds(0, 60, 100, 20);
+    box = new TCheckBox(this, "Box");
+    box->SetBounds(0, 80, 100, 20);
+    OnCreate = TNotifyEvent(this, &ProbeForm::Created);
+  }
+  void Created(TObject*) { componentsAtCreate = track != nullptr && box != nullptr; }
+  void Changed(TObject*) { log += "change " + std::to_string(track->Position()) + ";"; }
+  void Clicked(TObject*) { log += box->Checked() ? "checked;" : "unchecked;"; }
+  void Tick(TObject*) { ++ticks; }
+
+  bool referenceDuringConstruction = false;
+  bool componentsAtCreate = false;
+  TTrackBar* track = nullptr;
+  TCheckBox* box = nullptr;
+  std::string log;
+  int ticks = 0;
+};
+
+class FailingForm : public TForm {
+ public:
+  explicit FailingForm(TComponent* AOwner) : TForm(AOwner) {
+    OnCreate = TNotifyEvent(this, &FailingForm::Created);
+  }
+  void Created(TObject*) { throw std::runtime_error("Out of memory"); }
+};
+
+struct PlatformTest : ::testing::Test {
+  void SetUp() override {
+    Application->OnException = [this](const std::string& m) { errors.push_back(m); };
+    Application->CreateForm(gProbe);
+    ASSERT_NE(gProbe, nullptr);
+    gProbe->track->OnChange = TNotifyEvent(gProbe, &ProbeForm::Changed);
+  }
+  void TearDown() override {
+    delete gProbe;
+    gProbe = nullptr;
+    Application->OnException = nullptr;
+  }
+  std::vector<std::string> errors;
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, FormReferenceIsSetBeforeConstructionAndCreateRunsLast) {
+  EXPECT_TRUE(gProbe->referenceDuringConstruction);
+  EXPECT_TRUE(gProbe->componentsAtCreate);
+}
+
+TEST_F(PlatformTest, AFormWhoseCreationFailsIsReportedAndGone) {
+  FailingForm* failing = nullptr;
+  Application->CreateForm(failing);
+  EXPECT_EQ(failing, nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Out of memory");
+}
+
+TEST_F(PlatformTest, TrackBarRules) {
+  TTrackBar* t = gProbe->track;
+  EXPECT_EQ(t->Max(), 10);  // the slider's own default until a layout says otherwise
+  t->SetPosition(4);
+  t->SetPosition(4);
+  t->SetPosition(99);
+  t->SetMax(-3);  // below the minimum: ignored
+  t->SetMax(6);   // clamps the position: one notification
+  t->SetMax(8);   // does not move it: none
+  EXPECT_EQ(gProbe->log, "change 4;change 10;change 6;");
+  EXPECT_EQ(t->Max(), 8);
+
+  // An emptied binding: the slider still moves and keeps its position.
+  t->OnChange = TNotifyEvent();
+  t->SetPosition(2);
+  QTest::keyClick(t->Widget(), Qt::Key_Right);
+  EXPECT_EQ(t->Position(), 3);
+  EXPECT_EQ(gProbe->log, "change 4;change 10;change 6;");
+  EXPECT_EQ(t->Slider()->value(), 3);
+}
+
+TEST_F(PlatformTest, ANotificationRaisedByTheProgramRunsBeforeTheSetterReturns) {
+  gProbe->track->OnChange = TNotifyEvent(gProbe, &ProbeForm::Changed);
+  gProbe->track->SetPosition(5);
+  EXPECT_EQ(gProbe->log, "change 5;");
+}
+
+TEST_F(PlatformTest, CheckBoxClickRunsAfterTheStateChanged) {
+  gProbe->box->OnClick = TNotifyEvent(gProbe, &ProbeForm::Clicked);
+  gProbe->box->Click();
+  QTest::mouseClick(gProbe->box->Widget(), Qt::LeftButton, {},
+                    QPoint(5, gProbe->box->Widget()->height() / 2));
+  gProbe->box->SetChecked(true);
+  gProbe->box->SetChecked(true);
+  EXPECT_EQ(gProbe->log, "checked;unchecked;checked;");
+}
+
+TEST_F(PlatformTest, TimerTicksOnlyWhileEnabled) {
+  TTimer timer(nullptr);
+  timer.OnTimer = TNotifyEvent(gProbe, &ProbeForm::Tick);
+  timer.SetInterval(40);
+  EXPECT_FALSE(timer.Enabled());
+  QTest::qWait(100);
+  EXPECT_EQ(gProbe->ticks, 0);
+  timer.SetEnabled(true);
+  QTest::qWait(300);
+  EXPECT_GE(gProbe->ticks, 3);
+  timer.SetEnabled(false);
+  const int ticks = gProbe->ticks;
+  QTest::qWait(100);
+  EXPECT_EQ(gProbe->ticks, ticks);
+}
+
+TEST_F(PlatformTest, WindowDeviceContextShowsPixelsOnlyOnAVisibleWindow) {
+  uint32_t pixels[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00123456};
+  gProbe->SetClientSize(100, 100);
+  HDC dc = gProbe->Canvas()->Handle();
+  dc->PutPixels(0, 0, 2, 2, pixels, 8);  // hidden: shows nothing
+  gProbe->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(gProbe->Widget()));
+  dc->PutPixels(3, 4, 2, 2, pixels, 8);
+  const QImage shown = ShownOnScreen(gProbe->Widget());
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixel(3, 4) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shown.pixel(4, 5) & 0xFFFFFF, 0x123456u);
+  EXPECT_EQ(gProbe->PresentedFrames(), 2);
+}

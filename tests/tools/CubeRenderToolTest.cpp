@@ -1,0 +1,147 @@
+// cube-render as its users run it: arguments, outputs, the failed load, and frames checked
+// against what the window must show.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/BmpWriter.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+std::string Temp(const std::string& name) {
+  return ::testing::TempDir() + "cube_render_" + std::to_string(::getpid()) + "_" + name;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Result RunTool(const std::string& args) {
+  const std::string out = Temp("stdout"), err = Temp("stderr");
+  const int raw =
+      std::system((std::string(CUBE_RENDER) + " " + args + " >" + out + " 2>" + err).c_str());
+  Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  std::remove(out.c_str());
+  std::remove(err.c_str());
+  return r;
+}
+
+uint32_t Word(const std::string& bmp, int x, int y) {
+  uint32_t w;
+  std::memcpy(&w, bmp.data() + 54 + (y * 400 + x) * 4, 4);
+  return w;
+}
+
+}  // namespace
+
+TEST(CubeRenderTool, BadArgumentsGetTheUsageAndExitTwo) {
+  for (const char* args : {"--bogus", "--x", "--x 1.5", "--y abc", "frame.jpg", "a.bmp b.bmp",
+                           "--bench 0", "--bench -3", "--texture"}) {
+    const Result r = RunTool(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("usage: cube-render"), std::string::npos) << args;
+  }
+}
+
+TEST(CubeRenderTool, FailedLoadPrintsTheMessageAndWritesNothing) {
+  const std::string bad = Temp("bad.bmp"), out = Temp("never.bmp");
+  std::ofstream(bad) << "not a bitmap at all";
+  const Result r = RunTool("--texture " + bad + " " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Bitmap image is not valid"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::ifstream(out).good());
+  const Result missing = RunTool("--texture " + Temp("missing.bmp") + " " + out);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("missing.bmp"), std::string::npos) << missing.err;
+  std::remove(bad.c_str());
+}
+
+TEST(CubeRenderTool, StartUpFrameAsATopDownBitmapOfTheSurfaceBytes) {
+  const std::string out = Temp("start.bmp");
+  const Result r = RunTool(out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string bmp = Slurp(out);
+  ASSERT_EQ(bmp.size(), 54u + 640000u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  int32_t width, height;
+  uint16_t bits;
+  uint32_t offset;
+  std::memcpy(&offset, bmp.data() + 10, 4);
+  std::memcpy(&width, bmp.data() + 18, 4);
+  std::memcpy(&height, bmp.data() + 22, 4);
+  std::memcpy(&bits, bmp.data() + 28, 2);
+  EXPECT_EQ(offset, 54u);
+  EXPECT_EQ(width, 400);
+  EXPECT_EQ(height, -400);
+  EXPECT_EQ(bits, 32);
+  // The outline of the -Y face, on black with a black ring (the surface's first frame).
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const bool square = (x >= 120 && x <= 280 && (y == 120 || y == 280)) ||
+                          (y >= 120 && y <= 280 && (x == 120 || x == 280));
+      const bool diagonal = x >= 120 && x <= 280 && x + y == 400;
+      ASSERT_EQ(Word(bmp, x, y), square || diagonal ? 0x00C0C000u : 0u) << x << "," << y;
+    }
+  std::remove(out.c_str());
+}
+
+TEST(CubeRenderTool, OpensTheTextureAndFitsItToTheFaces) {
+  // 161 x 161 texels: the sliders end at 160 and the face at rest shows one texel per pixel.
+  BmpSpec spec;
+  spec.width = 161;
+  spec.height = 161;
+  const std::string texture = Temp("texture.bmp"), out = Temp("textured.bmp");
+  const auto bytes = WriteBmp(spec);
+  std::ofstream(texture, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const Result r = RunTool("--texture " + texture + " --no-mesh --textured " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string bmp = Slurp(out);
+  ASSERT_EQ(bmp.size(), 54u + 640000u);
+  for (int y = 120; y <= 280; ++y)
+    for (int x = 120; x <= 280; ++x)
+      ASSERT_EQ(Word(bmp, x, y), 0x800000u | uint32_t(y - 120) << 8 | uint32_t(x - 120))
+          << x << "," << y;
+  EXPECT_EQ(Word(bmp, 119, 200), 0u);
+  // Later frames on the surface have the ring in the raw pen colour.
+  EXPECT_EQ(Word(bmp, 0, 0), 0x0000C0C0u);
+  std::remove(texture.c_str());
+  std::remove(out.c_str());
+}
+
+TEST(CubeRenderTool, SlidersAndSwitchesGiveTheKnownPose) {
+  const std::string out = Temp("pose.bmp");
+  const Result r = RunTool("--x 30 --y 60 --z 90 --persp " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string bmp = Slurp(out);
+  ASSERT_EQ(bmp.size(), 54u + 640000u);
+  // Every corner of the visible faces carries the outline colour; the centre of the cube
+  // inside the outline is black.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {299, 141}, {172, 69}, {161, 127}, {331, 218}, {77, 273}, {230, 339}, {106, 187}})
+    EXPECT_EQ(Word(bmp, x, y), 0x00C0C000u) << x << "," << y;
+  std::remove(out.c_str());
+}
+
+TEST(CubeRenderTool, BenchReportsItsFramesAndPngIsWritten) {
+  const std::string out = Temp("bench.png");
+  const Result r = RunTool("--textured --bench 30 " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("30 frames in ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" frames/s"), std::string::npos) << r.out;
+  EXPECT_EQ(Slurp(out).substr(1, 3), "PNG");
+  std::remove(out.c_str());
+}
