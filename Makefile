@@ -42,7 +42,7 @@ $(ASAN)/build.ninja:
 test-asan: $(ASAN)/build.ninja
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.

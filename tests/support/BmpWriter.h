@@ -92,6 +92,6 @@ inline std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
   for (uint32_t i = 0; i < entries; ++i)  // a grey ramp
     for (uint32_t b = 0; b < 3; ++b)
       out[paletteAt + i * entryBytes + b] = uint8_t(i * 17);
-  std::memcpy(out.data() + pixelsAt, pixels.data(), pixels.size());
+  if (!pixels.empty()) std::memcpy(out.data() + pixelsAt, pixels.data(), pixels.size());
   return out;
 }
