@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/qt/Application.h"
 
@@ -156,7 +157,10 @@ QPoint TForm::RequestPosition(QPoint Proposed) {
 // X11 tells a window where it is only after a move: the rule is applied to that position, and
 // a correction is made as a move of our own, which is not corrected again.
 void TForm::Moved() {
-  if (!FShown || !FWidget->isVisible())
+  // While the window is being mapped it reports passing positions (its own origin inside the
+  // manager's frame, say) that no one asked for: only a window on screen is moved by its user.
+  const QWindow* window = FWidget->windowHandle();
+  if (!FShown || !FWidget->isVisible() || window == nullptr || !window->isExposed())
     return;
   const QPoint now = FWidget->pos();
   if (FSnapTarget) {

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "platform/qt/Form.h"
+
 std::function<std::optional<std::string>(TOpenPictureDialog&)> TOpenPictureDialog::ExecuteHook;
 
 namespace {
@@ -69,7 +71,11 @@ bool TOpenPictureDialog::Execute() {
     FileName = QFileInfo(QString::fromStdString(*chosen)).absoluteFilePath().toStdString();
     return true;
   }
-  QFileDialog dialog;
+  // Owned by the form's window, so that it opens above a window that stays on top.
+  QWidget* parent = nullptr;
+  if (auto* form = dynamic_cast<TForm*>(Owner()))
+    parent = form->Widget();
+  QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
