@@ -39,7 +39,8 @@ cmp -s "$work/shown.rgb" "$work/expected.rgb" || {
 }
 
 "$close_window" "$id"
-for _ in $(seq 1 50); do
+# A sanitizer build takes its time to check for leaks on the way out.
+for _ in $(seq 1 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
