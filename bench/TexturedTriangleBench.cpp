@@ -45,3 +45,17 @@ static void BM_TexturedHalfFaceRotated(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * PixelsOfHalfFace());
 }
 BENCHMARK(BM_TexturedHalfFaceRotated);
+
+// The per-row set-up alone: edge points and span increments of every row of the half face.
+static void BM_TexturedRowSetUp(benchmark::State& state) {
+  using namespace textured_detail;
+  const SortedTriangle t = SortByRow(kHalfFace, kWholeImage);
+  for (auto _ : state) {
+    for (int32_t y = t.A0.Y; y <= t.A2.Y; ++y) {
+      RowSpan span = SpanOfRow(t, y);
+      benchmark::DoNotOptimize(span);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * (t.A2.Y - t.A0.Y + 1));  // items: rows
+}
+BENCHMARK(BM_TexturedRowSetUp);

@@ -17,6 +17,9 @@ struct TTextureImage {
   // Rows stored bottom-up (as bitmap files normally are): scan line v lies v x Stride bytes
   // before scan line 0 in memory; top-down, after it.
   bool BottomUp = true;
+  // At least one readable byte follows the last texel of every row, so that a texel can be
+  // fetched as one 32-bit word whose top byte is then dropped.
+  bool WordReadable = false;
 
   // Byte step from scan line v to scan line v + 1 in memory.
   ptrdiff_t RowStep() const { return BottomUp ? -Stride : Stride; }

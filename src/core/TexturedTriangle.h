@@ -35,6 +35,37 @@ inline uint32_t Magnitude(int32_t n) {
   return n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
 }
 
+inline uint32_t TexelWord(const uint8_t* row, uint32_t u) {
+  const uint8_t* p = row + 3 * size_t{u};
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+}
+
+// The screen vertices sorted by row, each texel point moved with its vertex.
+struct SortedTriangle {
+  TPoint2 A0, A1, A2;
+  TPoint2 T0, T1, T2;
+};
+
+// Passes of two compare-exchanges until a pass changes nothing; only a strictly greater Y
+// exchanges, so vertices on one row keep the argument order.
+inline SortedTriangle SortByRow(const TTriangle2& Screen, const TTriangle2& Texels) {
+  SortedTriangle t{Screen[0], Screen[1], Screen[2], Texels[0], Texels[1], Texels[2]};
+  for (bool exchanged = true; exchanged;) {
+    exchanged = false;
+    if (t.A0.Y > t.A1.Y) {
+      SwapPoints(t.A0, t.A1);
+      SwapPoints(t.T0, t.T1);
+      exchanged = true;
+    }
+    if (t.A1.Y > t.A2.Y) {
+      SwapPoints(t.A1, t.A2);
+      SwapPoints(t.T1, t.T2);
+      exchanged = true;
+    }
+  }
+  return t;
+}
+
 struct EdgePoint {
   int32_t x, u, v;
 };
@@ -51,69 +82,59 @@ inline EdgePoint PointOnEdge(const TPoint2& A, const TPoint2& TA, const TPoint2&
   return {Round(px + Extended(A.X)), Round(pu + Extended(TA.X)), Round(pv + Extended(TA.Y))};
 }
 
-inline uint32_t TexelWord(const uint8_t* row, uint32_t u) {
-  const uint8_t* p = row + 3 * size_t{u};
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+// One row's span: n + 1 pixels from column x in direction step, the texel position starting at
+// (U, V) and advancing by (dU, dV) per pixel.
+struct RowSpan {
+  int32_t x, step, n;
+  Extended U, V, dU, dV;
+};
+
+// The long-edge point and the short-edge point of row y, and the span between them.
+inline RowSpan SpanOfRow(const SortedTriangle& t, int32_t y) {
+  const EdgePoint L = t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y}
+                                       : PointOnEdge(t.A0, t.T0, t.A2, t.T2, y);
+  // The middle vertex's row (y = y1 < y2) takes its short-edge point from edge 1 -> 2.
+  const EdgePoint S = y < t.A1.Y         ? PointOnEdge(t.A0, t.T0, t.A1, t.T1, y)
+                      : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
+                                         : PointOnEdge(t.A1, t.T1, t.A2, t.T2, y);
+  RowSpan span;
+  span.n = S.x >= L.x ? S.x - L.x : L.x - S.x;
+  span.step = L.x <= S.x ? 1 : -1;  // walked from the long-edge end
+  span.x = L.x;
+  span.U = L.u;
+  span.V = L.v;
+  span.dU = 0;
+  span.dV = 0;
+  if (span.n > 0) {
+    span.dU = Extended(Difference(S.u, L.u)) / Extended(span.n);
+    span.dV = Extended(Difference(S.v, L.v)) / Extended(span.n);
+  }
+  return span;
 }
 
-// One span of a 24-bit image into a surface row: the same steps as the general walk, with the
-// image's format and width known to be sampled.
-inline void Span24(uint32_t* row, int32_t x, int32_t step, int32_t n, Extended U, Extended V,
-                   Extended dU, Extended dV, uint32_t width, uint32_t height,
-                   const uint8_t* scanLine0, ptrdiff_t rowStep, const uint8_t*& texelRow) {
-  const uint8_t* current = texelRow;
-  for (int32_t i = 0; i <= n; ++i, x += step) {
-    const int32_t ru = Round(U);
-    const int32_t rv = Round(V);
-    U = U + dU;
-    V = V + dV;
-    const uint32_t v = Magnitude(rv);
-    if (v < height)
-      current = scanLine0 + ptrdiff_t(v) * rowStep;
-    const uint32_t u = Magnitude(ru);
-    if (current == nullptr) {
-      row[x] = kWhiteWord;
-    } else if (u < width) {
-      row[x] = TexelWord(current, u);
+template <class Surface>
+bool InsideSurface(const TTriangle2& Screen, const Surface& S) {
+  for (const TPoint2& p : Screen) {
+    if (static_cast<uint32_t>(p.X) >= static_cast<uint32_t>(S.Width()) ||
+        static_cast<uint32_t>(p.Y) >= static_cast<uint32_t>(S.Height())) {
+      return false;
     }
   }
-  texelRow = current;
+  return true;
 }
 
 }  // namespace textured_detail
 
-// Fills Screen on Surface from Texels of Image. Surface needs Width(), Height() and
+// The rasterizer's rules pixel by pixel, for any surface with Width(), Height() and
 // SetPixel(x, y, word). Pixels: texel words from a 24-bit image; white where no image is loaded
 // or no texel row has been seen yet in this call; unchanged for another pixel format or a texel
 // column beyond the image. A triangle with a vertex outside the surface is not drawn.
 template <class Surface>
-void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
-                          const TTextureImage& Image) {
+void DrawTexturedTriangleByPixel(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
+                                 const TTextureImage& Image) {
   using namespace textured_detail;
-  for (const TPoint2& p : Screen) {
-    if (static_cast<uint32_t>(p.X) >= static_cast<uint32_t>(S.Width()) ||
-        static_cast<uint32_t>(p.Y) >= static_cast<uint32_t>(S.Height())) {
-      return;
-    }
-  }
-
-  // Sort by row with passes of two compare-exchanges until a pass changes nothing; only a
-  // strictly greater Y exchanges, so vertices on one row keep the argument order.
-  TPoint2 A0 = Screen[0], A1 = Screen[1], A2 = Screen[2];
-  TPoint2 T0 = Texels[0], T1 = Texels[1], T2 = Texels[2];
-  for (bool exchanged = true; exchanged;) {
-    exchanged = false;
-    if (A0.Y > A1.Y) {
-      SwapPoints(A0, A1);
-      SwapPoints(T0, T1);
-      exchanged = true;
-    }
-    if (A1.Y > A2.Y) {
-      SwapPoints(A1, A2);
-      SwapPoints(T1, T2);
-      exchanged = true;
-    }
-  }
+  if (!InsideSurface(Screen, S)) return;
+  const SortedTriangle t = SortByRow(Screen, Texels);
 
   const uint32_t width = Image.Width > 0 ? static_cast<uint32_t>(Image.Width) : 0;
   const uint32_t height = Image.Height > 0 ? static_cast<uint32_t>(Image.Height) : 0;
@@ -122,49 +143,35 @@ void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Su
   // outside the image keeps the row of an earlier pixel of this call.
   const uint8_t* texelRow = nullptr;
 
-  for (int32_t y = A0.Y; y <= A2.Y; ++y) {
-    const EdgePoint L = A2.Y == A0.Y ? EdgePoint{A0.X, T0.X, T0.Y} : PointOnEdge(A0, T0, A2, T2, y);
-    const EdgePoint R = y < A1.Y       ? PointOnEdge(A0, T0, A1, T1, y)
-                        : A2.Y == A1.Y ? EdgePoint{A1.X, T1.X, T1.Y}
-                                       : PointOnEdge(A1, T1, A2, T2, y);
-
-    // The span runs from the long-edge end, both ends included.
-    const int32_t n = R.x >= L.x ? R.x - L.x : L.x - R.x;
-    const int32_t step = L.x <= R.x ? 1 : -1;
-    Extended U = L.u, V = L.v, dU = 0, dV = 0;
-    if (n > 0) {
-      dU = Extended(Difference(R.u, L.u)) / Extended(n);
-      dV = Extended(Difference(R.v, L.v)) / Extended(n);
-    }
+  for (int32_t y = t.A0.Y; y <= t.A2.Y; ++y) {
+    RowSpan span = SpanOfRow(t, y);
     // Asked once per row; every texel row is derived from it by arithmetic.
     const uint8_t* scanLine0 = height >= 1 ? Image.ScanLine0 : nullptr;
-
-    if constexpr (requires { S.PixelRow(y); }) {
-      // The triangle lies inside the surface, so every pixel of the span can be stored straight
-      // into the surface's row.
-      if (Image.Is24Bit && width >= 1) {
-        Span24(S.PixelRow(y), L.x, step, n, U, V, dU, dV, width, height, scanLine0, rowStep,
-               texelRow);
-        continue;
-      }
-    }
-    int32_t x = L.x;
-    for (int32_t i = 0; i <= n; ++i, x += step) {
-      const uint32_t u = Magnitude(Round(U));  // a negative texel samples the mirrored one
-      const uint32_t v = Magnitude(Round(V));
-      if (v < height)
-        texelRow = scanLine0 + ptrdiff_t(v) * rowStep;
+    int32_t x = span.x;
+    for (int32_t i = 0; i <= span.n; ++i, x += span.step) {
+      const uint32_t u = Magnitude(Round(span.U));  // a negative texel samples the mirrored one
+      const uint32_t v = Magnitude(Round(span.V));
+      if (v < height) texelRow = scanLine0 + ptrdiff_t(v) * rowStep;
       if (width < 1 || texelRow == nullptr) {
         S.SetPixel(x, y, kWhiteWord);
       } else if (Image.Is24Bit && u < width) {
         S.SetPixel(x, y, TexelWord(texelRow, u));
       }
-      U = U + dU;
-      V = V + dV;
+      span.U = span.U + span.dU;
+      span.V = span.V + span.dV;
     }
   }
 }
 
+// Fills Screen on Surface from Texels of Image, as DrawTexturedTriangleByPixel describes.
+template <class Surface>
+void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
+                          const TTextureImage& Image) {
+  DrawTexturedTriangleByPixel(Screen, Texels, S, Image);
+}
+
+// The frame surface has a faster walk with the same pixels: see TexturedTriangle.cpp.
 class TBmpSpeed;
-extern template void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2&, const TTriangle2&,
-                                                     TBmpSpeed&, const TTextureImage&);
+template <>
+void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2& Texels,
+                                     TBmpSpeed& S, const TTextureImage& Image);
