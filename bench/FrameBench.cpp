@@ -17,15 +17,15 @@ class SpinControls : public TSceneControls {
   TSceneSettings settings;
 };
 
-void Frames(benchmark::State& state, bool mesh, bool textured) {
+void Frames(benchmark::State& state, bool mesh, bool textured, int32_t texels = 256) {
   TBmpSpeed b0(400, 400), b1(400, 400);
   TBmpSpeed* buffers[2] = {&b0, &b1};
   uint8_t backIndex = 0;
   TCubeModel model;
   BuildCubeModel(model);
   TTexCoords tex;
-  BuildTexCoords(tex, 255, 255);
-  TexelImage image(256, 256);
+  BuildTexCoords(tex, texels - 1, texels - 1);
+  TexelImage image(texels, texels);
   TImageDeviceContext dc(400, 400);
   SpinControls controls;
   controls.settings.Mesh = mesh;
@@ -74,3 +74,10 @@ static void BM_FrameTexturedAndMesh(benchmark::State& state) {
   Frames(state, true, true);
 }
 BENCHMARK(BM_FrameTexturedAndMesh);
+
+// The same with a 64 x 64 texture, which stays in the first-level cache: the difference is what
+// fetching texels from further away costs.
+static void BM_FrameTexturedAndMeshSmallTexture(benchmark::State& state) {
+  Frames(state, true, true, 64);
+}
+BENCHMARK(BM_FrameTexturedAndMeshSmallTexture);
