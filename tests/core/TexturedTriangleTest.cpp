@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <sstream>
@@ -284,6 +285,40 @@ TEST(TexturedTriangle, RandomTrianglesStayInTheirBoxesAndWriteEachPixelOnce) {
       ASSERT_TRUE(std::any_of(surface.Writes.begin(), surface.Writes.end(),
                               [&](const PixelWrite& w) { return w.y == y; }))
           << "row " << y << " trial " << trial;
+  }
+}
+
+// The frame surface takes faster walks (white spans without an image, paired rows when every
+// texel lies inside the image); they must store exactly what the rules store pixel by pixel.
+TEST(TexturedTriangle, FrameSurfaceWalksMatchThePixelByPixelRules) {
+  std::mt19937 rng(4242);
+  std::uniform_int_distribution<int32_t> coord(0, 199);
+  struct Image {
+    int32_t width, height;
+    bool bottomUp;
+  };
+  const Image images[] = {{256, 256, true}, {161, 97, false}, {5, 3, true}, {1, 1, true}};
+  TBmpSpeed fast(200, 200), reference(200, 200);
+  for (int trial = 0; trial < 1500; ++trial) {
+    const Image& im = images[trial % 4];
+    TexelImage image(im.width, im.height, im.bottomUp);
+    TTextureImage view = image.View();
+    if (trial % 7 == 0) view.Width = view.Height = 0;  // no image: white spans
+    TTriangle2 screen, texels;
+    for (int k = 0; k < 3; ++k) {
+      screen[k] = {coord(rng), coord(rng)};
+      // Mostly inside the image (the paired walk); now and then beyond it (the rules).
+      const int32_t slack = trial % 5 == 0 ? 3 : 0;
+      texels[k] = {std::uniform_int_distribution<int32_t>(-slack, im.width - 1 + slack)(rng),
+                   std::uniform_int_distribution<int32_t>(-slack, im.height - 1 + slack)(rng)};
+    }
+    if (trial % 11 == 0) screen[1].Y = screen[0].Y;  // flat edges
+    FillSurface(fast, 0x5A5A5A5A);
+    FillSurface(reference, 0x5A5A5A5A);
+    DrawTexturedTriangle(screen, texels, fast, view);
+    DrawTexturedTriangleByPixel(screen, texels, reference, view);
+    ASSERT_EQ(0, std::memcmp(fast.Bits(), reference.Bits(), size_t(fast.ImageSize())))
+        << "trial " << trial;
   }
 }
 
