@@ -40,13 +40,7 @@ int main(int argc, char** argv) {
   fields.compression = 3;
   fields.masks = {0xF800, 0x07E0, 0x001F};
   save(fields, "bitfields16");
-  BmpSpec rle8;
-  rle8.bitCount = 8;
-  rle8.compression = 1;
-  rle8.width = 5;
-  rle8.height = 3;
-  rle8.pixelData = std::vector<uint8_t>{2, 7, 0, 3, 9, 8, 6, 0, 0, 0, 0, 2, 2, 1, 3, 4, 0, 1};
-  save(rle8, "rle8");
+  save(SampleRle8(), "rle8");
   BmpSpec rle4;
   rle4.bitCount = 4;
   rle4.compression = 2;

@@ -18,7 +18,6 @@ class TImageDeviceContext final : public TDeviceContext {
   int32_t Width() const { return FWidth; }
   int32_t Height() const { return FHeight; }
   uint32_t Pixel(int32_t X, int32_t Y) const { return FPixels[size_t(Y) * FWidth + X]; }
-  const std::vector<uint32_t>& Pixels() const { return FPixels; }
   // How many blocks have been put: tests count presentations with it.
   int PutCount() const { return FPutCount; }
 

@@ -154,14 +154,7 @@ TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
 }
 
 TEST(BitmapLoad, RunLengthEncodedImagesExpand) {
-  // RLE8, 5 x 3, bottom row first: a run, an absolute run, end of line; a delta up one row and
-  // right 2 (so from the middle row to the top one); an encoded run there, and the end.
-  BmpSpec rle8;
-  rle8.bitCount = 8;
-  rle8.compression = 1;
-  rle8.width = 5;
-  rle8.height = 3;
-  rle8.pixelData = std::vector<uint8_t>{2, 7, 0, 3, 9, 8, 6, 0, 0, 0, 0, 2, 2, 1, 3, 4, 0, 1};
+  const BmpSpec rle8 = SampleRle8();
   const TBitmap a = Loaded(WriteBmp(rle8));
   EXPECT_EQ(a.PixelFormat(), pf8bit);
   const uint8_t bottom[5] = {7, 7, 9, 8, 6};

@@ -92,6 +92,20 @@ inline std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
   for (uint32_t i = 0; i < entries; ++i)  // a grey ramp
     for (uint32_t b = 0; b < 3; ++b)
       out[paletteAt + i * entryBytes + b] = uint8_t(i * 17);
-  if (!pixels.empty()) std::memcpy(out.data() + pixelsAt, pixels.data(), pixels.size());
+  if (!pixels.empty())
+    std::memcpy(out.data() + pixelsAt, pixels.data(), pixels.size());
   return out;
+}
+
+// A 5 x 3 RLE8 image, bottom row first: an encoded run, an absolute run, end of line, a delta
+// from the middle row to the top one, an encoded run there, and the end. Rows: bottom
+// {7, 7, 9, 8, 6}, middle all 0, top {0, 0, 4, 4, 4}.
+inline BmpSpec SampleRle8() {
+  BmpSpec spec;
+  spec.bitCount = 8;
+  spec.compression = 1;
+  spec.width = 5;
+  spec.height = 3;
+  spec.pixelData = std::vector<uint8_t>{2, 7, 0, 3, 9, 8, 6, 0, 0, 0, 0, 2, 2, 1, 3, 4, 0, 1};
+  return spec;
 }

@@ -39,18 +39,18 @@ void TApplication::Initialize(int argc, char** argv) {
   SetExtendedPrecision();
 }
 
-void TApplication::AfterCreate(TForm* Form, void* /*Storage*/, bool& Failed) {
-  const bool first = FMainForm == nullptr;
-  if (first)
+bool TApplication::AfterCreate(TForm* Form) {
+  if (FMainForm == nullptr)
     FMainForm = Form;
   try {
     Form->DoCreate();
+    return true;
   } catch (const std::exception& e) {
     // A form whose creation failed is not used: the program must not paint or render with
     // objects that do not exist.
     HandleException(e.what());
     delete Form;
-    Failed = true;
+    return false;
   }
 }
 

@@ -58,7 +58,9 @@ class TApplication : public TComponent {
   std::function<void(const std::string& Message)> OnException;
 
  private:
-  void AfterCreate(TForm* Form, void* Storage, bool& Failed);
+  // Makes Form the main form if it is the first, then runs its OnCreate. Returns false, with
+  // the error shown and the form released, if that fails.
+  bool AfterCreate(TForm* Form);
 
   int FArgc = 1;
   char* FArgv[2] = {nullptr, nullptr};
@@ -84,8 +86,6 @@ void TApplication::CreateForm(T*& Reference) {
     HandleException(e.what());
     return;
   }
-  bool failed = false;
-  AfterCreate(form, storage, failed);
-  if (failed)
+  if (!AfterCreate(form))
     Reference = nullptr;
 }
