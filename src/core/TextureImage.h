@@ -21,6 +21,11 @@ struct TTextureImage {
   // fetched as one 32-bit word whose top byte is then dropped.
   bool WordReadable = false;
 
+  // Optional: the same texels as pixel words (0x00RRGGBB), texel (u, v) at
+  // Words[(v << WordsRowShift) + u]. Null when the image has no such copy.
+  const uint32_t* Words = nullptr;
+  int32_t WordsRowShift = 0;
+
   // Byte step from scan line v to scan line v + 1 in memory.
   ptrdiff_t RowStep() const { return BottomUp ? -Stride : Stride; }
 };

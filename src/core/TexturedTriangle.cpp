@@ -1,114 +1,149 @@
 #include "core/TexturedTriangle.h"
 
+#include <climits>
 #include <cstring>
 
 #include "core/BmpSpeed.h"
+#include "core/HalfwaySteps.h"
+#include "core/NearestWalk.h"
+#include "core/TexelSpanWalk.h"
 #include "core/WordFill.h"
+
+// The frame surface's walk: the same pixels as the rules pixel by pixel, mostly in integers.
+//
+// Every rounded value of the rasterizer (edge points and texel positions) has the form
+// a + k * d / m with small integers, computed in extended arithmetic whose errors stay far below
+// the distance from such a value to a halfway point. So the extended result rounds as the exact
+// value does, except exactly halfway, where the extended rounding errors decide. The walk takes
+// nearest integers from fixed-point walks, finds the halfway steps by number theory, and settles
+// only those with the extended operations themselves.
 
 namespace {
 
 using namespace textured_detail;
 
+// Texel coordinates below 2^24 and surfaces up to 1024 pixels keep every value inside the
+// bounds the integer walks are exact for.
+constexpr int32_t kMaxTexelExtent = int32_t{1} << 24;
+constexpr int32_t kMaxSurfaceExtent = TNearestWalk::kMaxDenominator;
+
 // Every texel the triangle can sample lies inside the image: rounded texel positions never
 // leave the bounding box of the three texel points, so checking those three is enough.
 bool SamplesInside(const SortedTriangle& t, const TTextureImage& image) {
   for (const TPoint2& p : {t.T0, t.T1, t.T2})
-    if (p.X < 0 || p.Y < 0 || p.X >= image.Width || p.Y >= image.Height) return false;
+    if (p.X < 0 || p.Y < 0 || p.X >= image.Width || p.Y >= image.Height)
+      return false;
   return true;
 }
 
-struct Sampler {
-  const uint8_t* scanLine0;
-  ptrdiff_t rowStep;
-  uint32_t Texel(int32_t u, int32_t v) const {
-    uint32_t word;
-    std::memcpy(&word, scanLine0 + ptrdiff_t(v) * rowStep + 3 * ptrdiff_t(u), sizeof word);
-    return word & 0x00FFFFFF;
+// The points of edge a -> b (ya < yb) on the rows from ya down, one row per call of Next().
+class EdgeStepper {
+ public:
+  EdgeStepper() = default;
+  EdgeStepper(const TPoint2& A, const TPoint2& TA, const TPoint2& B, const TPoint2& TB)
+      : FA(&A),
+        FTA(&TA),
+        FB(&B),
+        FTB(&TB),
+        FY(A.Y),
+        FX(A.X, B.X - A.X, B.Y - A.Y),
+        FU(TA.X, TB.X - TA.X, B.Y - A.Y),
+        FV(TA.Y, TB.Y - TA.Y, B.Y - A.Y) {}
+
+  EdgePoint Next() {
+    const EdgePoint p = FX.Halfway() || FU.Halfway() || FV.Halfway()
+                            ? PointOnEdge(*FA, *FTA, *FB, *FTB, FY)
+                            : EdgePoint{FX.Nearest(), FU.Nearest(), FV.Nearest()};
+    FX.Advance();
+    FU.Advance();
+    FV.Advance();
+    ++FY;
+    return p;
   }
+
+ private:
+  const TPoint2 *FA = nullptr, *FTA = nullptr, *FB = nullptr, *FTB = nullptr;
+  int32_t FY = 0;
+  TNearestWalk FX, FU, FV;
 };
 
-// Count pixels of a span whose texels all lie inside the image, continuing where it stands.
-void WalkSpan(uint32_t* row, RowSpan& span, int32_t count, const Sampler& sampler) {
-  for (int32_t i = 0; i < count; ++i, span.x += span.step) {
-    row[span.x] = sampler.Texel(Round(span.U), Round(span.V));
-    span.U = span.U + span.dU;
-    span.V = span.V + span.dV;
+uint32_t WordAt(const TTextureImage& image, int32_t u, int32_t v) {
+  return image.Words[(size_t(v) << image.WordsRowShift) + size_t(u)];
+}
+
+// One texel coordinate across a span of n pixels after the first, from the long-edge end (from)
+// to the short-edge end (to): its halfway steps and the extended additions that settle them.
+class SpanCoordinate {
+ public:
+  SpanCoordinate(int32_t from, int32_t to, int32_t n)
+      : FFrom(from),
+        FDelta(to - from),
+        FN(n),
+        FWalk(from, to - from, n),
+        FHalfway(HalfwayStepsOf(to - from, n)) {}
+
+  bool HasHalfway() const { return FHalfway.Period != 0; }
+  // The k of the i-th halfway step, or INT_MAX past the last.
+  int32_t HalfwayStep(int32_t i) const {
+    const int32_t k = FHalfway.First + i * FHalfway.Period;
+    return FHalfway.Period != 0 && k <= FN ? k : INT_MAX;
+  }
+
+  // The nearest integer at step k; exactly halfway, the upper one (what the walk stored).
+  int32_t Nearest(int32_t k) const { return FWalk.NearestAt(k); }
+
+  // The rounded coordinate at halfway step k as the extended additions give it; calls come in
+  // increasing k.
+  int32_t Settle(int32_t k) {
+    if (FHalfway.ExactSums)
+      return Nearest(k) & ~1;  // exactly halfway: the even neighbour
+    if (FSumStep == 0) {
+      FSum = FFrom;
+      FIncrement = Extended(FDelta) / Extended(FN);
+    }
+    // The additions are replayed from the span's start: U is never recomputed from k.
+    for (; FSumStep < k; ++FSumStep)
+      FSum = FSum + FIncrement;
+    return Round(FSum);
+  }
+
+ private:
+  int32_t FFrom, FDelta, FN;
+  TNearestWalk FWalk;
+  THalfwaySteps FHalfway;
+  Extended FSum = 0, FIncrement = 0;
+  int32_t FSumStep = 0;
+};
+
+// Rewrites the span's pixels at the halfway steps of either coordinate, in increasing k.
+void SettleHalfwayPixels(uint32_t* start, int32_t step, SpanCoordinate& u, SpanCoordinate& v,
+                         const TTextureImage& image) {
+  int32_t iu = 0, iv = 0;
+  for (;;) {
+    const int32_t ku = u.HalfwayStep(iu), kv = v.HalfwayStep(iv);
+    const int32_t k = ku < kv ? ku : kv;
+    if (k == INT_MAX)
+      return;
+    const int32_t tu = k == ku ? u.Settle(k) : u.Nearest(k);
+    const int32_t tv = k == kv ? v.Settle(k) : v.Nearest(k);
+    start[ptrdiff_t(k) * step] = WordAt(image, tu, tv);
+    iu += k == ku;
+    iv += k == kv;
   }
 }
 
-// Two spans of neighbouring rows walked together, Count pixels each. Each span's additions are
-// exactly those of walking it alone; interleaving the two only hides the latency of the x87
-// additions, which otherwise bounds the walk. The eight values fill the x87 stack.
-void WalkSpanPair(uint32_t* row1, RowSpan& a, uint32_t* row2, RowSpan& b, int32_t count,
-                  const Sampler& sampler) {
-  uint32_t* dst1 = row1 + a.x;
-  uint32_t* dst2 = row2 + b.x;
-  const ptrdiff_t step1 = a.step * ptrdiff_t(sizeof(uint32_t));
-  const ptrdiff_t step2 = b.step * ptrdiff_t(sizeof(uint32_t));
-  int32_t u1, v1, u2, v2;
-  int32_t left = count;
-  asm volatile(
-      "fldt %[dV2]\n\t"
-      "fldt %[dU2]\n\t"
-      "fldt %[dV1]\n\t"
-      "fldt %[dU1]\n\t"
-      "fldt %[V2]\n\t"
-      "fldt %[U2]\n\t"
-      "fldt %[V1]\n\t"
-      "fldt %[U1]\n\t"  // U1 V1 U2 V2 dU1 dV1 dU2 dV2
-      "1:\n\t"
-      "fistl %[u1]\n\t"
-      "fadd %%st(4), %%st\n\t"  // U1 += dU1
-      "fxch %%st(1)\n\t"
-      "fistl %[v1]\n\t"
-      "fadd %%st(5), %%st\n\t"  // V1 += dV1
-      "fxch %%st(1)\n\t"
-      "fxch %%st(2)\n\t"
-      "fistl %[u2]\n\t"
-      "fadd %%st(6), %%st\n\t"  // U2 += dU2
-      "fxch %%st(2)\n\t"
-      "fxch %%st(3)\n\t"
-      "fistl %[v2]\n\t"
-      "fadd %%st(7), %%st\n\t"  // V2 += dV2
-      "fxch %%st(3)\n\t"        // U1 V1 U2 V2 again
-      "movslq %[v1], %%rax\n\t"
-      "imulq %[rowStep], %%rax\n\t"
-      "movslq %[u1], %%rdx\n\t"
-      "leaq (%%rdx,%%rdx,2), %%rdx\n\t"
-      "addq %[scan0], %%rax\n\t"
-      "movl (%%rax,%%rdx), %%eax\n\t"
-      "andl $0xFFFFFF, %%eax\n\t"
-      "movl %%eax, (%[dst1])\n\t"
-      "addq %[step1], %[dst1]\n\t"
-      "movslq %[v2], %%rax\n\t"
-      "imulq %[rowStep], %%rax\n\t"
-      "movslq %[u2], %%rdx\n\t"
-      "leaq (%%rdx,%%rdx,2), %%rdx\n\t"
-      "addq %[scan0], %%rax\n\t"
-      "movl (%%rax,%%rdx), %%eax\n\t"
-      "andl $0xFFFFFF, %%eax\n\t"
-      "movl %%eax, (%[dst2])\n\t"
-      "addq %[step2], %[dst2]\n\t"
-      "decl %[left]\n\t"
-      "jnz 1b\n\t"
-      "fstpt %[U1]\n\t"
-      "fstpt %[V1]\n\t"
-      "fstpt %[U2]\n\t"
-      "fstpt %[V2]\n\t"
-      "fstp %%st(0)\n\t"
-      "fstp %%st(0)\n\t"
-      "fstp %%st(0)\n\t"
-      "fstp %%st(0)\n\t"
-      : [U1] "+m"(a.U), [V1] "+m"(a.V), [U2] "+m"(b.U), [V2] "+m"(b.V), [u1] "=m"(u1),
-        [v1] "=m"(v1), [u2] "=m"(u2), [v2] "=m"(v2), [dst1] "+r"(dst1), [dst2] "+r"(dst2),
-        [left] "+r"(left)
-      : [dU1] "m"(a.dU), [dV1] "m"(a.dV), [dU2] "m"(b.dU), [dV2] "m"(b.dV),
-        [rowStep] "r"(sampler.rowStep), [scan0] "r"(sampler.scanLine0), [step1] "r"(step1),
-        [step2] "r"(step2)
-      : "rax", "rdx", "cc", "memory", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)",
-        "st(6)", "st(7)");
-  a.x += a.step * count;
-  b.x += b.step * count;
+void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTextureImage& image) {
+  const int32_t n = S.x >= L.x ? S.x - L.x : L.x - S.x;
+  const int32_t step = L.x <= S.x ? 1 : -1;  // walked from the long-edge end
+  uint32_t* const start = row + L.x;
+  if (n == 0) {
+    *start = WordAt(image, L.u, L.v);
+    return;
+  }
+  WalkTexelSpan(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v, image);
+  SpanCoordinate u(L.u, S.u, n), v(L.v, S.v, n);
+  if (u.HasHalfway() || v.HasHalfway())
+    SettleHalfwayPixels(start, step, u, v, image);
 }
 
 }  // namespace
@@ -116,7 +151,8 @@ void WalkSpanPair(uint32_t* row1, RowSpan& a, uint32_t* row2, RowSpan& b, int32_
 template <>
 void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2& Texels,
                                      TBmpSpeed& S, const TTextureImage& Image) {
-  if (!InsideSurface(Screen, S)) return;
+  if (!InsideSurface(Screen, S))
+    return;
   const SortedTriangle t = SortByRow(Screen, Texels);
 
   if (Image.Width < 1) {
@@ -127,28 +163,29 @@ void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2&
     }
     return;
   }
-  if (!Image.Is24Bit || !Image.WordReadable || !SamplesInside(t, Image)) {
-    // Texels outside the image or no texels at all: the degraded cases, pixel by pixel.
+  if (!Image.Is24Bit || Image.Words == nullptr || Image.Width > kMaxTexelExtent ||
+      Image.Height > kMaxTexelExtent || S.Width() > kMaxSurfaceExtent ||
+      S.Height() > kMaxSurfaceExtent || !SamplesInside(t, Image)) {
+    // Texels outside the image, no texels at all, no word copy of them, or sizes beyond the
+    // integer walks.
     DrawTexturedTriangleByPixel(Screen, Texels, S, Image);
     return;
   }
 
   // The texels all lie inside the image: no texel row is ever stale and no check is needed.
-  // Rows go in pairs; the spans are independent, so their stores may interleave.
-  const Sampler sampler{Image.ScanLine0, Image.RowStep()};
-  int32_t y = t.A0.Y;
-  for (; y < t.A2.Y; y += 2) {
-    RowSpan a = SpanOfRow(t, y);
-    RowSpan b = SpanOfRow(t, y + 1);
-    uint32_t* rowA = S.PixelRow(y);
-    uint32_t* rowB = S.PixelRow(y + 1);
-    const int32_t both = (a.n < b.n ? a.n : b.n) + 1;
-    WalkSpanPair(rowA, a, rowB, b, both, sampler);
-    WalkSpan(rowA, a, a.n + 1 - both, sampler);
-    WalkSpan(rowB, b, b.n + 1 - both, sampler);
-  }
-  if (y == t.A2.Y) {
-    RowSpan last = SpanOfRow(t, y);
-    WalkSpan(S.PixelRow(y), last, last.n + 1, sampler);
+  EdgeStepper longEdge, upperEdge, lowerEdge;
+  if (t.A2.Y > t.A0.Y)
+    longEdge = EdgeStepper(t.A0, t.T0, t.A2, t.T2);
+  if (t.A1.Y > t.A0.Y)
+    upperEdge = EdgeStepper(t.A0, t.T0, t.A1, t.T1);
+  if (t.A2.Y > t.A1.Y)
+    lowerEdge = EdgeStepper(t.A1, t.T1, t.A2, t.T2);
+  for (int32_t y = t.A0.Y; y <= t.A2.Y; ++y) {
+    const EdgePoint L = t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y} : longEdge.Next();
+    // The middle vertex's row takes its short-edge point from edge 1 -> 2.
+    const EdgePoint Sh = y < t.A1.Y         ? upperEdge.Next()
+                         : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
+                                            : lowerEdge.Next();
+    DrawSpan(S.PixelRow(y), L, Sh, Image);
   }
 }

@@ -91,8 +91,8 @@ struct RowSpan {
 
 // The long-edge point and the short-edge point of row y, and the span between them.
 inline RowSpan SpanOfRow(const SortedTriangle& t, int32_t y) {
-  const EdgePoint L = t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y}
-                                       : PointOnEdge(t.A0, t.T0, t.A2, t.T2, y);
+  const EdgePoint L =
+      t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y} : PointOnEdge(t.A0, t.T0, t.A2, t.T2, y);
   // The middle vertex's row (y = y1 < y2) takes its short-edge point from edge 1 -> 2.
   const EdgePoint S = y < t.A1.Y         ? PointOnEdge(t.A0, t.T0, t.A1, t.T1, y)
                       : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
@@ -133,7 +133,8 @@ template <class Surface>
 void DrawTexturedTriangleByPixel(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
                                  const TTextureImage& Image) {
   using namespace textured_detail;
-  if (!InsideSurface(Screen, S)) return;
+  if (!InsideSurface(Screen, S))
+    return;
   const SortedTriangle t = SortByRow(Screen, Texels);
 
   const uint32_t width = Image.Width > 0 ? static_cast<uint32_t>(Image.Width) : 0;
@@ -151,7 +152,8 @@ void DrawTexturedTriangleByPixel(const TTriangle2& Screen, const TTriangle2& Tex
     for (int32_t i = 0; i <= span.n; ++i, x += span.step) {
       const uint32_t u = Magnitude(Round(span.U));  // a negative texel samples the mirrored one
       const uint32_t v = Magnitude(Round(span.V));
-      if (v < height) texelRow = scanLine0 + ptrdiff_t(v) * rowStep;
+      if (v < height)
+        texelRow = scanLine0 + ptrdiff_t(v) * rowStep;
       if (width < 1 || texelRow == nullptr) {
         S.SetPixel(x, y, kWhiteWord);
       } else if (Image.Is24Bit && u < width) {

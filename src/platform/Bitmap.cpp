@@ -64,6 +64,7 @@ void TBitmap::LoadFromMemory(const uint8_t* Data, size_t Size) {
   FBottomUp = decoded.BottomUp;
   FStride = decoded.Stride;
   FPixels = std::move(decoded.Pixels);
+  FWords.Assign(TextureImage());
 }
 
 const uint8_t* TBitmap::ScanLine(int32_t Row) const {
@@ -82,5 +83,6 @@ TTextureImage TBitmap::TextureImage() const {
   view.Stride = static_cast<ptrdiff_t>(FStride);
   view.BottomUp = FBottomUp;
   view.WordReadable = true;  // the decoder leaves slack bytes after the last row
+  FWords.AttachTo(view);
   return view;
 }

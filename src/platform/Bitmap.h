@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TexelWords.h"
 #include "core/TextureImage.h"
 #include "platform/PixelFormat.h"
 
@@ -38,4 +39,5 @@ class TBitmap {
   bool FBottomUp = true;
   size_t FStride = 0;
   std::vector<uint8_t> FPixels;
+  TTexelWords FWords;  // the rasterizer's copy of 24-bit texels
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/TexelWords.h"
 #include "core/TextureImage.h"
 
 inline constexpr uint32_t kTexelMark = 0x80;
@@ -33,6 +34,8 @@ class TexelImage {
       }
     }
     FView.ScanLine0 = FBytes.data() + size_t(bottomUp ? height - 1 : 0) * FStride;
+    FWords.Assign(FView);
+    FWords.AttachTo(FView);
   }
 
   const TTextureImage& View() const { return FView; }
@@ -42,4 +45,5 @@ class TexelImage {
   int32_t FStride;
   std::vector<uint8_t> FBytes;
   TTextureImage FView;
+  TTexelWords FWords;
 };

@@ -1,0 +1,68 @@
+// Nearest integers of a + k * d / m for k = 0, 1, 2, ... at one integer addition per step.
+//
+// The rasterizer rounds values of this form computed in extended arithmetic. Those carry errors
+// far below 1 / (2m), the least distance from an exact value of the form to a halfway point
+// unless it lies exactly on one. So wherever the exact value is not halfway, the extended result
+// rounds to the exact value's nearest integer, which this walk gives with a fixed-point value of
+// 32 fraction bits. Exactly halfway, the extended result depends on how its operations rounded:
+// the walk reports those steps and leaves them to the caller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace nearest_walk_detail {
+
+// floor((2^64 - 1) / m) for m = 1 .. 1024: dividing by a span's length becomes a multiply.
+inline constexpr std::array<uint64_t, 1025> kReciprocals = [] {
+  std::array<uint64_t, 1025> r{};
+  for (uint64_t m = 1; m < r.size(); ++m)
+    r[m] = UINT64_MAX / m;
+  return r;
+}();
+
+}  // namespace nearest_walk_detail
+
+// The per-step increment of a fixed-point walk over d / m for 0 < m <= 1024, |d| < 2^30 and
+// fractionBits <= 32: d * 2^fractionBits / m rounded up by between 0 and 2 units, so that the
+// walked value never falls below the exact one and gains less than 2 units per step.
+inline int64_t FixedStepUp(int32_t d, int32_t m, int fractionBits) {
+  const uint64_t scaled = (d < 0 ? 0 - uint64_t(int64_t{d}) : uint64_t(d)) << fractionBits;
+  // The high half of scaled * floor((2^64 - 1) / m) is floor(scaled / m) or one less.
+  const auto quotient = static_cast<int64_t>(
+      (static_cast<unsigned __int128>(scaled) * nearest_walk_detail::kReciprocals[m]) >> 64);
+  return d < 0 ? -quotient : d > 0 ? quotient + 2 : 0;
+}
+
+class TNearestWalk {
+ public:
+  // Largest m, and largest number of steps, for which the bounds below hold.
+  static constexpr int32_t kMaxDenominator = 1024;
+  // Largest |a| and |a + d|: the fixed-point values stay well inside 64 bits.
+  static constexpr int32_t kMaxMagnitude = int32_t{1} << 30;
+
+  TNearestWalk() = default;
+  TNearestWalk(int32_t a, int32_t d, int32_t m)
+      : FStart(int64_t{a} * kOne + kOne / 2), FValue(FStart), FStep(FixedStepUp(d, m, 32)) {}
+
+  // The nearest integer of the exact value; when Halfway(), the upper of the two.
+  int32_t Nearest() const { return static_cast<int32_t>(FValue >> 32); }
+  bool Halfway() const { return static_cast<uint32_t>(FValue) < kHalfwayBand; }
+  void Advance() { FValue += FStep; }
+
+  // Nearest() after k steps from the start, without walking there.
+  int32_t NearestAt(int32_t k) const { return static_cast<int32_t>((FStart + k * FStep) >> 32); }
+
+  // The raw fixed-point value and step, for loops that keep them in registers.
+  int64_t Value() const { return FValue; }
+  int64_t Step() const { return FStep; }
+
+ private:
+  static constexpr int64_t kOne = int64_t{1} << 32;
+  // The step is rounded up, so the walked value is never below the exact one (a halfway value
+  // gives the upper integer) and exceeds it by at most two units of 2^-32 per step: at most 2^11
+  // units in all. A value that is not halfway lies at least 2^32 / (2m) >= 2^21 units from one.
+  static constexpr uint32_t kHalfwayBand = uint32_t{1} << 20;
+
+  int64_t FStart = 0, FValue = 0, FStep = 0;
+};

@@ -1,0 +1,89 @@
+#include "core/TexelSpanWalk.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+#include "core/NearestWalk.h"
+
+namespace {
+
+// Parallel bit extract exists with BMI2 but is microcoded, and slow, on AMD families 15h and 17h.
+bool HasFastBitExtract() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") &&
+         !__builtin_cpu_is("amdfam17h");
+}
+
+bool packedWalk = HasFastBitExtract();
+
+// U and V as two 32-bit fixed-point halves of one register, advanced by one addition; one bit
+// extract gathers the integer bits of both into the texel index (v << shift) + u.
+__attribute__((target("bmi2"))) void WalkPacked(uint32_t* dst, ptrdiff_t step, int32_t count,
+                                                uint64_t p, uint64_t dp, uint64_t mask,
+                                                const uint32_t* words) {
+  int32_t k = 0;
+  for (; k + 1 < count; k += 2, dst += 2 * step) {
+    const uint64_t p1 = p + dp;
+    dst[0] = words[_pext_u64(p, mask)];
+    dst[step] = words[_pext_u64(p1, mask)];
+    p = p1 + dp;
+  }
+  if (k < count)
+    *dst = words[_pext_u64(p, mask)];
+}
+
+// U and V as separate 32.32 fixed-point values.
+void WalkSeparate(uint32_t* dst, ptrdiff_t step, int32_t count, int64_t uf, int64_t duf, int64_t vf,
+                  int64_t dvf, int shift, const uint32_t* words) {
+  int32_t k = 0;
+  for (; k + 1 < count; k += 2, dst += 2 * step) {
+    const int64_t u1 = uf + duf, v1 = vf + dvf;
+    dst[0] = words[((vf >> 32) << shift) + (uf >> 32)];
+    dst[step] = words[((v1 >> 32) << shift) + (u1 >> 32)];
+    uf = u1 + duf;
+    vf = v1 + dvf;
+  }
+  if (k < count)
+    *dst = words[((vf >> 32) << shift) + (uf >> 32)];
+}
+
+}  // namespace
+
+bool PackedTexelWalkEnabled() {
+  return packedWalk;
+}
+
+void EnablePackedTexelWalk(bool Enabled) {
+  packedWalk = Enabled && HasFastBitExtract();
+}
+
+void WalkTexelSpan(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
+                   int32_t dv, const TTextureImage& Image) {
+  // Each half keeps the integer bits any texel coordinate needs; the rest are fraction bits.
+  const int intBits =
+      std::max(Image.WordsRowShift, int(std::bit_width(static_cast<uint32_t>(Image.Height - 1))));
+  const int fracBits = 32 - intBits;
+  // A walked value exceeds the exact one by at most 2n units of 2^-fracBits; it rounds exactly
+  // as long as that stays within 1 / (2n), the least distance of a non-halfway value from a
+  // halfway one.
+  if (packedWalk && 4 * uint64_t(n) * uint64_t(n) <= uint64_t{1} << fracBits) {
+    const uint64_t half = uint64_t{1} << (fracBits - 1);
+    const uint64_t u = (uint64_t(u0) << fracBits) + half;
+    const uint64_t v = (uint64_t(v0) << fracBits) + half;
+    const int64_t duf = FixedStepUp(du, n, fracBits);
+    const int64_t dvf = FixedStepUp(dv, n, fracBits);
+    // Both halves stay within [0, 2^32), so a borrow or carry between them by a negative U step
+    // is undone within the same addition.
+    const uint64_t dp = (uint64_t(uint32_t(dvf)) << 32) + uint64_t(duf);
+    const uint64_t uMask = ((uint64_t{1} << Image.WordsRowShift) - 1) << fracBits;
+    const uint64_t vMask = ((uint64_t{1} << intBits) - 1) << (32 + fracBits);
+    WalkPacked(Start, Step, n + 1, (v << 32) + u, dp, uMask | vMask, Image.Words);
+    return;
+  }
+  const TNearestWalk u(u0, du, n), v(v0, dv, n);
+  WalkSeparate(Start, Step, n + 1, u.Value(), u.Step(), v.Value(), v.Step(), Image.WordsRowShift,
+               Image.Words);
+}
