@@ -1,13 +1,15 @@
 // The steps k = 0 .. n at which a + k * d / n lies exactly halfway between two integers.
 //
-// With g = gcd(d, n) and p = n / g, the value's fraction is (k * d / g mod p) / p, and d / g is
-// prime to p. Halfway means a fraction of 1/2, so p must be even; d / g is then odd, and the
-// steps are exactly k = p/2, 3p/2, 5p/2, ...
+// With g = gcd(d, n) and p = n / g, the value's fraction moves in steps of 1/p, and d / g is
+// prime to p. Halfway means a fraction of 1/2, so p must be even, which is exactly when n holds
+// more factors of two than d; d / g is then odd, and the halfway steps are exactly
+// k = p/2, 3p/2, 5p/2, ... The first one is found by walking to it.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <numeric>
+
+#include "core/NearestWalk.h"
 
 struct THalfwaySteps {
   int32_t First = 0;
@@ -17,18 +19,19 @@ struct THalfwaySteps {
   bool ExactSums = false;
 };
 
-// For n > 0.
-inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
-  // p is even exactly when n holds more factors of two than d: a cheap test that spares most
-  // spans the gcd.
+// For 0 < n <= TNearestWalk::kMaxDenominator; Walk is a + k * d / n from k = 0.
+inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n, TNearestWalk Walk) {
   if (d == 0 || std::countr_zero(uint32_t(n)) <= std::countr_zero(uint32_t(d)))
     return {};
-  const int32_t p = n / std::gcd(d, n);
-  if (p % 2 != 0)
-    return {};
+  // The first halfway step is p/2 <= n/2.
+  int32_t k = 0;
+  do {
+    Walk.Advance();
+    ++k;
+  } while (!Walk.Halfway());
   THalfwaySteps steps;
-  steps.First = p / 2;
-  steps.Period = p;
-  steps.ExactSums = (p & (p - 1)) == 0;
+  steps.First = k;
+  steps.Period = 2 * k;
+  steps.ExactSums = (steps.Period & (steps.Period - 1)) == 0;
   return steps;
 }

@@ -80,7 +80,7 @@ class SpanCoordinate {
         FDelta(to - from),
         FN(n),
         FWalk(from, to - from, n),
-        FHalfway(HalfwayStepsOf(to - from, n)) {}
+        FHalfway(HalfwayStepsOf(to - from, n, FWalk)) {}
 
   bool HasHalfway() const { return FHalfway.Period != 0; }
   // The k of the i-th halfway step, or INT_MAX past the last.
