@@ -3,13 +3,11 @@
 // With g = gcd(d, n) and p = n / g, the value's fraction moves in steps of 1/p, and d / g is
 // prime to p. Halfway means a fraction of 1/2, so p must be even, which is exactly when n holds
 // more factors of two than d; d / g is then odd, and the halfway steps are exactly
-// k = p/2, 3p/2, 5p/2, ... The first one is found by walking to it.
+// k = p/2, 3p/2, 5p/2, ...
 #pragma once
 
 #include <bit>
 #include <cstdint>
-
-#include "core/NearestWalk.h"
 
 struct THalfwaySteps {
   int32_t First = 0;
@@ -19,19 +17,31 @@ struct THalfwaySteps {
   bool ExactSums = false;
 };
 
-// For 0 < n <= TNearestWalk::kMaxDenominator; Walk is a + k * d / n from k = 0.
-inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n, TNearestWalk Walk) {
-  if (d == 0 || std::countr_zero(uint32_t(n)) <= std::countr_zero(uint32_t(d)))
+// For 0 < n.
+inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
+  const uint32_t un = uint32_t(n), ud = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
+  if (ud == 0 || std::countr_zero(un) <= std::countr_zero(ud))
     return {};
-  // The first halfway step is p/2 <= n/2.
-  int32_t k = 0;
-  do {
-    Walk.Advance();
-    ++k;
-  } while (!Walk.Halfway());
+  // gcd(d, n) = gcd(d mod n, n), then Stein's binary algorithm on numbers below n.
+  uint32_t a = un, b = ud % un;
+  if (b != 0) {
+    const int twos = std::countr_zero(a | b);
+    a >>= std::countr_zero(a);
+    do {
+      b >>= std::countr_zero(b);
+      if (a > b) {
+        const uint32_t t = a;
+        a = b;
+        b = t;
+      }
+      b -= a;
+    } while (b != 0);
+    a <<= twos;
+  }
+  const int32_t p = n / int32_t(a);
   THalfwaySteps steps;
-  steps.First = k;
-  steps.Period = 2 * k;
-  steps.ExactSums = (steps.Period & (steps.Period - 1)) == 0;
+  steps.First = p / 2;
+  steps.Period = p;
+  steps.ExactSums = (p & (p - 1)) == 0;
   return steps;
 }

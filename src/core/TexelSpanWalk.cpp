@@ -24,15 +24,20 @@ bool packedWalk = HasFastBitExtract();
 __attribute__((target("bmi2"))) void WalkPacked(uint32_t* dst, ptrdiff_t step, int32_t count,
                                                 uint64_t p, uint64_t dp, uint64_t mask,
                                                 const uint32_t* words) {
-  int32_t k = 0;
-  for (; k + 1 < count; k += 2, dst += 2 * step) {
-    const uint64_t p1 = p + dp;
+  // Four pixels a round: the sums of a round depend only on its first, so they overlap.
+  const uint64_t dp2 = 2 * dp, dp3 = 3 * dp, dp4 = 4 * dp;
+  uint32_t* const end = dst + (count & ~3) * step;
+  for (; dst != end; dst += 4 * step) {
     dst[0] = words[_pext_u64(p, mask)];
-    dst[step] = words[_pext_u64(p1, mask)];
-    p = p1 + dp;
+    dst[step] = words[_pext_u64(p + dp, mask)];
+    dst[2 * step] = words[_pext_u64(p + dp2, mask)];
+    dst[3 * step] = words[_pext_u64(p + dp3, mask)];
+    p += dp4;
   }
-  if (k < count)
+  for (int32_t k = count & 3; k > 0; --k, dst += step) {
     *dst = words[_pext_u64(p, mask)];
+    p += dp;
+  }
 }
 
 // U and V as separate 32.32 fixed-point values.
@@ -60,30 +65,35 @@ void EnablePackedTexelWalk(bool Enabled) {
   packedWalk = Enabled && HasFastBitExtract();
 }
 
-void WalkTexelSpan(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
-                   int32_t dv, const TTextureImage& Image) {
+TTexelSpanWalker::TTexelSpanWalker(const TTextureImage& Image)
+    : FWords(Image.Words), FRowShift(Image.WordsRowShift) {
   // Each half keeps the integer bits any texel coordinate needs; the rest are fraction bits.
   const int intBits =
-      std::max(Image.WordsRowShift, int(std::bit_width(static_cast<uint32_t>(Image.Height - 1))));
-  const int fracBits = 32 - intBits;
+      std::max(FRowShift, int(std::bit_width(static_cast<uint32_t>(Image.Height - 1))));
+  FFracBits = 32 - intBits;
+  FMask = ((uint64_t{1} << FRowShift) - 1) << FFracBits | ((uint64_t{1} << intBits) - 1)
+                                                              << (32 + FFracBits);
   // A walked value exceeds the exact one by at most 2n units of 2^-fracBits; it rounds exactly
   // as long as that stays within 1 / (2n), the least distance of a non-halfway value from a
-  // halfway one.
-  if (packedWalk && 4 * uint64_t(n) * uint64_t(n) <= uint64_t{1} << fracBits) {
-    const uint64_t half = uint64_t{1} << (fracBits - 1);
-    const uint64_t u = (uint64_t(u0) << fracBits) + half;
-    const uint64_t v = (uint64_t(v0) << fracBits) + half;
-    const int64_t duf = FixedStepUp(du, n, fracBits);
-    const int64_t dvf = FixedStepUp(dv, n, fracBits);
+  // halfway one: 4n^2 <= 2^fracBits, which n <= 2^((fracBits - 2) / 2) keeps.
+  FPackedLongest =
+      packedWalk ? std::min(TNearestWalk::kMaxDenominator, int32_t{1} << ((FFracBits - 2) / 2)) : 0;
+}
+
+void TTexelSpanWalker::Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du,
+                            int32_t v0, int32_t dv) const {
+  if (n <= FPackedLongest) {
+    const uint64_t half = uint64_t{1} << (FFracBits - 1);
+    const uint64_t u = (uint64_t(u0) << FFracBits) + half;
+    const uint64_t v = (uint64_t(v0) << FFracBits) + half;
+    const int64_t duf = FixedStepUp(du, n, FFracBits);
+    const int64_t dvf = FixedStepUp(dv, n, FFracBits);
     // Both halves stay within [0, 2^32), so a borrow or carry between them by a negative U step
     // is undone within the same addition.
     const uint64_t dp = (uint64_t(uint32_t(dvf)) << 32) + uint64_t(duf);
-    const uint64_t uMask = ((uint64_t{1} << Image.WordsRowShift) - 1) << fracBits;
-    const uint64_t vMask = ((uint64_t{1} << intBits) - 1) << (32 + fracBits);
-    WalkPacked(Start, Step, n + 1, (v << 32) + u, dp, uMask | vMask, Image.Words);
+    WalkPacked(Start, Step, n + 1, (v << 32) + u, dp, FMask, FWords);
     return;
   }
   const TNearestWalk u(u0, du, n), v(v0, dv, n);
-  WalkSeparate(Start, Step, n + 1, u.Value(), u.Step(), v.Value(), v.Step(), Image.WordsRowShift,
-               Image.Words);
+  WalkSeparate(Start, Step, n + 1, u.Value(), u.Step(), v.Value(), v.Step(), FRowShift, FWords);
 }

@@ -5,14 +5,27 @@
 
 #include "core/TextureImage.h"
 
-// Stores pixels k = 0 .. n at Start + k * Step, each the texel word at the nearest integers of
-// (u0 + k * du / n, v0 + k * dv / n); where one lies exactly halfway, the upper one.
-// Requires 0 < n <= TNearestWalk::kMaxDenominator, Image.Words, and every such texel inside the
-// image.
-void WalkTexelSpan(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
-                   int32_t dv, const TTextureImage& Image);
+// Walks spans over one image, which must have its word copy (Words).
+class TTexelSpanWalker {
+ public:
+  explicit TTexelSpanWalker(const TTextureImage& Image);
 
-// Whether WalkTexelSpan may use the packed walk (parallel bit extract); tests turn it off to
-// check the portable walk on machines that have it.
+  // Stores pixels k = 0 .. n at Start + k * Step, each the texel word at the nearest integers of
+  // (u0 + k * du / n, v0 + k * dv / n); where one lies exactly halfway, the upper one.
+  // Requires 0 < n <= TNearestWalk::kMaxDenominator and every such texel inside the image.
+  void Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
+            int32_t dv) const;
+
+ private:
+  const uint32_t* FWords;
+  int FRowShift;
+  // The packed walk: both coordinates in one register, each with FFracBits fraction bits.
+  int FFracBits;
+  uint64_t FMask;          // the integer bits of both, for the bit extract
+  int32_t FPackedLongest;  // the longest span it rounds exactly; 0 when it is not used
+};
+
+// Whether walkers may use the packed walk (parallel bit extract); tests turn it off to check
+// the portable walk on machines that have it. Applies to walkers made afterwards.
 bool PackedTexelWalkEnabled();
 void EnablePackedTexelWalk(bool Enabled);

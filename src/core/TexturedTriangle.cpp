@@ -6,6 +6,7 @@
 #include "core/BmpSpeed.h"
 #include "core/HalfwaySteps.h"
 #include "core/NearestWalk.h"
+#include "core/SteadySum.h"
 #include "core/TexelSpanWalk.h"
 #include "core/WordFill.h"
 
@@ -72,15 +73,14 @@ uint32_t WordAt(const TTextureImage& image, int32_t u, int32_t v) {
 }
 
 // One texel coordinate across a span of n pixels after the first, from the long-edge end (from)
-// to the short-edge end (to): its halfway steps and the extended additions that settle them.
+// to the short-edge end (to), and its halfway steps.
 class SpanCoordinate {
  public:
   SpanCoordinate(int32_t from, int32_t to, int32_t n)
-      : FFrom(from),
-        FDelta(to - from),
-        FN(n),
-        FWalk(from, to - from, n),
-        FHalfway(HalfwayStepsOf(to - from, n, FWalk)) {}
+      : FFrom(from), FDelta(to - from), FN(n), FHalfway(HalfwayStepsOf(FDelta, n)) {}
+
+  // Makes Nearest() available.
+  void PrepareNearest() { FWalk = TNearestWalk(FFrom, FDelta, FN); }
 
   bool HasHalfway() const { return FHalfway.Period != 0; }
   // The k of the i-th halfway step, or INT_MAX past the last.
@@ -88,51 +88,77 @@ class SpanCoordinate {
     const int32_t k = FHalfway.First + i * FHalfway.Period;
     return FHalfway.Period != 0 && k <= FN ? k : INT_MAX;
   }
+  int32_t LastHalfwayStep() const {
+    return FHalfway.First + (FN - FHalfway.First) / FHalfway.Period * FHalfway.Period;
+  }
+  bool ExactSums() const { return FHalfway.ExactSums; }
 
   // The nearest integer at step k; exactly halfway, the upper one (what the walk stored).
   int32_t Nearest(int32_t k) const { return FWalk.NearestAt(k); }
 
-  // The rounded coordinate at halfway step k as the extended additions give it; calls come in
-  // increasing k.
+  int32_t From() const { return FFrom; }
+  // dU, as the rasterizer's extended arithmetic has it.
+  Extended Increment() const { return Extended(FDelta) / Extended(FN); }
+
+ private:
+  int32_t FFrom, FDelta, FN;
+  THalfwaySteps FHalfway;
+  TNearestWalk FWalk;
+};
+
+// The rounded coordinate at each halfway step as the extended additions U := U + dU give it.
+class HalfwaySettler {
+ public:
+  explicit HalfwaySettler(const SpanCoordinate& c) : FC(c) {}
+
+  // Calls come in increasing k.
   int32_t Settle(int32_t k) {
-    if (FHalfway.ExactSums)
-      return Nearest(k) & ~1;  // exactly halfway: the even neighbour
-    if (FSumStep == 0) {
-      FSum = FFrom;
-      FIncrement = Extended(FDelta) / Extended(FN);
+    if (FC.ExactSums())
+      return FC.Nearest(k) & ~1;  // exactly halfway: the even neighbour
+    if (!FStarted) {
+      FStarted = true;
+      FSum = FC.From();
+      FIncrement = FC.Increment();
+      FSteady = TSteadySum(FC.From(), FIncrement, FC.LastHalfwayStep());
     }
-    // The additions are replayed from the span's start: U is never recomputed from k.
+    if (FSteady.Valid())
+      return Round(FSteady.SumAfter(k));  // U keeps to one exponent range: a closed form
+    // Otherwise the additions are replayed from the span's start: U is never recomputed from k.
     for (; FSumStep < k; ++FSumStep)
       FSum = FSum + FIncrement;
     return Round(FSum);
   }
 
  private:
-  int32_t FFrom, FDelta, FN;
-  TNearestWalk FWalk;
-  THalfwaySteps FHalfway;
-  Extended FSum = 0, FIncrement = 0;
+  const SpanCoordinate& FC;
+  bool FStarted = false;
   int32_t FSumStep = 0;
+  Extended FSum = 0, FIncrement = 0;
+  TSteadySum FSteady;
 };
 
 // Rewrites the span's pixels at the halfway steps of either coordinate, in increasing k.
 void SettleHalfwayPixels(uint32_t* start, int32_t step, SpanCoordinate& u, SpanCoordinate& v,
                          const TTextureImage& image) {
+  u.PrepareNearest();
+  v.PrepareNearest();
+  HalfwaySettler su(u), sv(v);
   int32_t iu = 0, iv = 0;
   for (;;) {
     const int32_t ku = u.HalfwayStep(iu), kv = v.HalfwayStep(iv);
     const int32_t k = ku < kv ? ku : kv;
     if (k == INT_MAX)
       return;
-    const int32_t tu = k == ku ? u.Settle(k) : u.Nearest(k);
-    const int32_t tv = k == kv ? v.Settle(k) : v.Nearest(k);
+    const int32_t tu = k == ku ? su.Settle(k) : u.Nearest(k);
+    const int32_t tv = k == kv ? sv.Settle(k) : v.Nearest(k);
     start[ptrdiff_t(k) * step] = WordAt(image, tu, tv);
     iu += k == ku;
     iv += k == kv;
   }
 }
 
-void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTextureImage& image) {
+void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexelSpanWalker& walker,
+              const TTextureImage& image) {
   const int32_t n = S.x >= L.x ? S.x - L.x : L.x - S.x;
   const int32_t step = L.x <= S.x ? 1 : -1;  // walked from the long-edge end
   uint32_t* const start = row + L.x;
@@ -140,7 +166,7 @@ void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TText
     *start = WordAt(image, L.u, L.v);
     return;
   }
-  WalkTexelSpan(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v, image);
+  walker.Walk(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v);
   SpanCoordinate u(L.u, S.u, n), v(L.v, S.v, n);
   if (u.HasHalfway() || v.HasHalfway())
     SettleHalfwayPixels(start, step, u, v, image);
@@ -173,6 +199,7 @@ void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2&
   }
 
   // The texels all lie inside the image: no texel row is ever stale and no check is needed.
+  const TTexelSpanWalker walker(Image);
   EdgeStepper longEdge, upperEdge, lowerEdge;
   if (t.A2.Y > t.A0.Y)
     longEdge = EdgeStepper(t.A0, t.T0, t.A2, t.T2);
@@ -186,6 +213,6 @@ void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2&
     const EdgePoint Sh = y < t.A1.Y         ? upperEdge.Next()
                          : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
                                             : lowerEdge.Next();
-    DrawSpan(S.PixelRow(y), L, Sh, Image);
+    DrawSpan(S.PixelRow(y), L, Sh, walker, Image);
   }
 }

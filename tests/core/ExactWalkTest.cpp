@@ -70,7 +70,7 @@ TEST(FixedStepUp, NeverBelowTheQuotientAndAtMostTwoUnitsAbove) {
 TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
   for (int32_t n = 1; n <= 200; ++n)
     for (int32_t d = -260; d <= 260; ++d) {
-      const THalfwaySteps steps = HalfwayStepsOf(d, n, TNearestWalk(0, d, n));
+      const THalfwaySteps steps = HalfwayStepsOf(d, n);
       for (int32_t k = 0; k <= n; ++k) {
         const bool listed =
             steps.Period != 0 && k >= steps.First && (k - steps.First) % steps.Period == 0;
