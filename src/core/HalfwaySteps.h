@@ -29,12 +29,10 @@ inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
     a >>= std::countr_zero(a);
     do {
       b >>= std::countr_zero(b);
-      if (a > b) {
-        const uint32_t t = a;
-        a = b;
-        b = t;
-      }
-      b -= a;
+      // Branch-free exchange: which of the two is larger is anyone's guess.
+      const uint32_t low = a < b ? a : b, high = a < b ? b : a;
+      a = low;
+      b = high - low;
     } while (b != 0);
     a <<= twos;
   }

@@ -21,23 +21,34 @@ bool packedWalk = HasFastBitExtract();
 
 // U and V as two 32-bit fixed-point halves of one register, advanced by one addition; one bit
 // extract gathers the integer bits of both into the texel index (v << shift) + u.
+__attribute__((target("bmi2"), always_inline)) inline void StoreFour(uint32_t* at, ptrdiff_t step,
+                                                                     uint64_t q, uint64_t dp,
+                                                                     uint64_t dp2, uint64_t dp3,
+                                                                     uint64_t mask,
+                                                                     const uint32_t* words) {
+  at[0] = words[_pext_u64(q, mask)];
+  at[step] = words[_pext_u64(q + dp, mask)];
+  at[2 * step] = words[_pext_u64(q + dp2, mask)];
+  at[3 * step] = words[_pext_u64(q + dp3, mask)];
+}
+
 __attribute__((target("bmi2"))) void WalkPacked(uint32_t* dst, ptrdiff_t step, int32_t count,
                                                 uint64_t p, uint64_t dp, uint64_t mask,
                                                 const uint32_t* words) {
-  // Four pixels a round: the sums of a round depend only on its first, so they overlap.
+  if (count < 4) {
+    for (int32_t k = 0; k < count; ++k, p += dp)
+      dst[k * step] = words[_pext_u64(p, mask)];
+    return;
+  }
+  // Four pixels a round: the sums of a round depend only on its first, so they overlap. The
+  // last round ends on the last pixel, storing again what an earlier round stored for the ones
+  // it shares: no loop over the remainder, whose varying length the branch predictor misses.
   const uint64_t dp2 = 2 * dp, dp3 = 3 * dp, dp4 = 4 * dp;
-  uint32_t* const end = dst + (count & ~3) * step;
-  for (; dst != end; dst += 4 * step) {
-    dst[0] = words[_pext_u64(p, mask)];
-    dst[step] = words[_pext_u64(p + dp, mask)];
-    dst[2 * step] = words[_pext_u64(p + dp2, mask)];
-    dst[3 * step] = words[_pext_u64(p + dp3, mask)];
-    p += dp4;
-  }
-  for (int32_t k = count & 3; k > 0; --k, dst += step) {
-    *dst = words[_pext_u64(p, mask)];
-    p += dp;
-  }
+  const uint64_t lastRound = p + uint64_t(count - 4) * dp;
+  uint32_t* const lastDst = dst + (count - 4) * step;
+  for (int32_t rounds = (count - 1) >> 2; rounds > 0; --rounds, dst += 4 * step, p += dp4)
+    StoreFour(dst, step, p, dp, dp2, dp3, mask, words);
+  StoreFour(lastDst, step, lastRound, dp, dp2, dp3, mask, words);
 }
 
 // U and V as separate 32.32 fixed-point values.

@@ -79,26 +79,50 @@ class SpanCoordinate {
   SpanCoordinate(int32_t from, int32_t to, int32_t n)
       : FFrom(from), FDelta(to - from), FN(n), FHalfway(HalfwayStepsOf(FDelta, n)) {}
 
+  bool HasHalfway() const { return FHalfway.Period != 0; }
+  int32_t HalfwayCount() const {
+    return HasHalfway() ? (FN - FHalfway.First) / FHalfway.Period + 1 : 0;
+  }
+  int32_t HalfwayStep(int32_t i) const { return FHalfway.First + i * FHalfway.Period; }
+  // The index of halfway step k among them, or -1 when k is not one.
+  int32_t HalfwayIndex(int32_t k) const {
+    if (!HasHalfway() || k < FHalfway.First)
+      return -1;
+    const int32_t i = (k - FHalfway.First) / FHalfway.Period;
+    return HalfwayStep(i) == k ? i : -1;
+  }
+
   // Makes Nearest() available.
   void PrepareNearest() { FWalk = TNearestWalk(FFrom, FDelta, FN); }
-
-  bool HasHalfway() const { return FHalfway.Period != 0; }
-  // The k of the i-th halfway step, or INT_MAX past the last.
-  int32_t HalfwayStep(int32_t i) const {
-    const int32_t k = FHalfway.First + i * FHalfway.Period;
-    return FHalfway.Period != 0 && k <= FN ? k : INT_MAX;
-  }
-  int32_t LastHalfwayStep() const {
-    return FHalfway.First + (FN - FHalfway.First) / FHalfway.Period * FHalfway.Period;
-  }
-  bool ExactSums() const { return FHalfway.ExactSums; }
-
   // The nearest integer at step k; exactly halfway, the upper one (what the walk stored).
   int32_t Nearest(int32_t k) const { return FWalk.NearestAt(k); }
 
-  int32_t From() const { return FFrom; }
-  // dU, as the rasterizer's extended arithmetic has it.
-  Extended Increment() const { return Extended(FDelta) / Extended(FN); }
+  // The rounded coordinate at every halfway step, as the extended additions U := U + dU give
+  // it, into Out[0 .. HalfwayCount() - 1].
+  void Settle(int32_t* Out) const {
+    const int32_t count = HalfwayCount();
+    if (FHalfway.ExactSums) {
+      for (int32_t i = 0; i < count; ++i)
+        Out[i] = Nearest(HalfwayStep(i)) & ~1;  // exactly halfway: the even neighbour
+      return;
+    }
+    const Extended increment = Extended(FDelta) / Extended(FN);
+    const TSteadySum steady(FFrom, increment, HalfwayStep(count - 1));
+    if (steady.Valid()) {
+      // U keeps to one exponent range: a closed form.
+      for (int32_t i = 0; i < count; ++i)
+        Out[i] = Round(steady.SumAfter(HalfwayStep(i)));
+      return;
+    }
+    // Otherwise the additions are replayed from the span's start: U is never recomputed from k.
+    Extended sum = FFrom;
+    int32_t done = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      for (const int32_t k = HalfwayStep(i); done < k; ++done)
+        sum = sum + increment;
+      Out[i] = Round(sum);
+    }
+  }
 
  private:
   int32_t FFrom, FDelta, FN;
@@ -106,54 +130,26 @@ class SpanCoordinate {
   TNearestWalk FWalk;
 };
 
-// The rounded coordinate at each halfway step as the extended additions U := U + dU give it.
-class HalfwaySettler {
- public:
-  explicit HalfwaySettler(const SpanCoordinate& c) : FC(c) {}
-
-  // Calls come in increasing k.
-  int32_t Settle(int32_t k) {
-    if (FC.ExactSums())
-      return FC.Nearest(k) & ~1;  // exactly halfway: the even neighbour
-    if (!FStarted) {
-      FStarted = true;
-      FSum = FC.From();
-      FIncrement = FC.Increment();
-      FSteady = TSteadySum(FC.From(), FIncrement, FC.LastHalfwayStep());
-    }
-    if (FSteady.Valid())
-      return Round(FSteady.SumAfter(k));  // U keeps to one exponent range: a closed form
-    // Otherwise the additions are replayed from the span's start: U is never recomputed from k.
-    for (; FSumStep < k; ++FSumStep)
-      FSum = FSum + FIncrement;
-    return Round(FSum);
-  }
-
- private:
-  const SpanCoordinate& FC;
-  bool FStarted = false;
-  int32_t FSumStep = 0;
-  Extended FSum = 0, FIncrement = 0;
-  TSteadySum FSteady;
-};
-
-// Rewrites the span's pixels at the halfway steps of either coordinate, in increasing k.
+// Rewrites the span's pixels at the halfway steps: first those of U with V's nearest, then those
+// of V with U's value, which rewrites correctly a pixel where both are halfway.
 void SettleHalfwayPixels(uint32_t* start, int32_t step, SpanCoordinate& u, SpanCoordinate& v,
                          const TTextureImage& image) {
+  // At most one halfway step in two.
+  int32_t settledU[TNearestWalk::kMaxDenominator / 2 + 1],
+      settledV[TNearestWalk::kMaxDenominator / 2 + 1];
   u.PrepareNearest();
   v.PrepareNearest();
-  HalfwaySettler su(u), sv(v);
-  int32_t iu = 0, iv = 0;
-  for (;;) {
-    const int32_t ku = u.HalfwayStep(iu), kv = v.HalfwayStep(iv);
-    const int32_t k = ku < kv ? ku : kv;
-    if (k == INT_MAX)
-      return;
-    const int32_t tu = k == ku ? su.Settle(k) : u.Nearest(k);
-    const int32_t tv = k == kv ? sv.Settle(k) : v.Nearest(k);
-    start[ptrdiff_t(k) * step] = WordAt(image, tu, tv);
-    iu += k == ku;
-    iv += k == kv;
+  const int32_t countU = u.HalfwayCount(), countV = v.HalfwayCount();
+  u.Settle(settledU);
+  v.Settle(settledV);
+  for (int32_t i = 0; i < countU; ++i) {
+    const int32_t k = u.HalfwayStep(i);
+    start[ptrdiff_t(k) * step] = WordAt(image, settledU[i], v.Nearest(k));
+  }
+  for (int32_t i = 0; i < countV; ++i) {
+    const int32_t k = v.HalfwayStep(i);
+    const int32_t iu = u.HalfwayIndex(k);
+    start[ptrdiff_t(k) * step] = WordAt(image, iu >= 0 ? settledU[iu] : u.Nearest(k), settledV[i]);
   }
 }
 
