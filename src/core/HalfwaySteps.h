@@ -4,10 +4,18 @@
 // prime to p. Halfway means a fraction of 1/2, so p must be even, which is exactly when n holds
 // more factors of two than d; d / g is then odd, and the halfway steps are exactly
 // k = p/2, 3p/2, 5p/2, ...
+//
+// Written without branches on the numbers, from a table of small gcds and divisions done as
+// multiplications: a span's halfway steps are then worked out alongside its other work instead
+// of holding it up behind mispredicted branches and long divisions.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <numeric>
+
+#include "core/NearestWalk.h"
 
 struct THalfwaySteps {
   int32_t First = 0;
@@ -17,29 +25,57 @@ struct THalfwaySteps {
   bool ExactSums = false;
 };
 
-// For 0 < n.
-inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
-  const uint32_t un = uint32_t(n), ud = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
-  if (ud == 0 || std::countr_zero(un) <= std::countr_zero(ud))
-    return {};
-  // gcd(d, n) = gcd(d mod n, n), then Stein's binary algorithm on numbers below n.
-  uint32_t a = un, b = ud % un;
-  if (b != 0) {
-    const int twos = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    do {
-      b >>= std::countr_zero(b);
-      // Branch-free exchange: which of the two is larger is anyone's guess.
-      const uint32_t low = a < b ? a : b, high = a < b ? b : a;
-      a = low;
-      b = high - low;
-    } while (b != 0);
-    a <<= twos;
+namespace halfway_detail {
+
+// floor(x / m) for 0 < m <= 1024 and x < 2^32, by a multiplication.
+inline uint32_t QuotientOf(uint32_t x, uint32_t m) {
+  // The high half of x * floor((2^64 - 1) / m) is floor(x / m) or one less.
+  auto q =
+      uint32_t((static_cast<unsigned __int128>(x) * nearest_walk_detail::kReciprocals[m]) >> 64);
+  q += x - q * m >= m;
+  return q;
+}
+
+// gcd(m, r) for odd m below 256 and 0 <= r < m.
+class SmallOddGcds {
+ public:
+  static constexpr uint32_t kLimit = 256;
+  SmallOddGcds() {
+    uint32_t at = 0;
+    for (uint32_t m = 1; m < kLimit; m += 2) {
+      FStart[m / 2] = uint16_t(at);
+      for (uint32_t r = 0; r < m; ++r)
+        FGcd[at++] = uint8_t(std::gcd(m, r));
+    }
   }
-  const int32_t p = n / int32_t(a);
+  uint32_t Of(uint32_t m, uint32_t r) const { return FGcd[FStart[m / 2] + r]; }
+
+ private:
+  std::array<uint16_t, kLimit / 2> FStart{};
+  std::array<uint8_t, (kLimit / 2) * (kLimit / 2)> FGcd{};
+};
+
+inline const SmallOddGcds& OddGcds() {
+  static const SmallOddGcds table;
+  return table;
+}
+
+}  // namespace halfway_detail
+
+// For 0 < n <= TNearestWalk::kMaxDenominator.
+inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
+  using namespace halfway_detail;
+  const uint32_t un = uint32_t(n), ud = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
+  const int twosOfN = std::countr_zero(un), twosOfD = std::countr_zero(ud);  // 32 for d = 0
+  const bool halfway = twosOfN > twosOfD;
+  // gcd(d, n) = 2^twosOfD * gcd(odd part of d mod odd part of n, odd part of n).
+  const uint32_t oddN = un >> twosOfN, oddD = halfway ? ud >> twosOfD : 0;
+  const uint32_t r = oddD - oddN * QuotientOf(oddD, oddN);
+  const uint32_t oddGcd = oddN < SmallOddGcds::kLimit ? OddGcds().Of(oddN, r) : std::gcd(oddN, r);
+  const uint32_t p = QuotientOf(oddN, oddGcd) << (halfway ? twosOfN - twosOfD : 0);
   THalfwaySteps steps;
-  steps.First = p / 2;
-  steps.Period = p;
-  steps.ExactSums = (p & (p - 1)) == 0;
+  steps.Period = halfway ? int32_t(p) : 0;
+  steps.First = steps.Period / 2;
+  steps.ExactSums = halfway && r == 0;  // p is a power of two when the odd part of n divides d
   return steps;
 }

@@ -81,7 +81,10 @@ class SpanCoordinate {
 
   bool HasHalfway() const { return FHalfway.Period != 0; }
   int32_t HalfwayCount() const {
-    return HasHalfway() ? (FN - FHalfway.First) / FHalfway.Period + 1 : 0;
+    return HasHalfway() ? int32_t(halfway_detail::QuotientOf(uint32_t(FN - FHalfway.First),
+                                                             uint32_t(FHalfway.Period))) +
+                              1
+                        : 0;
   }
   int32_t HalfwayStep(int32_t i) const { return FHalfway.First + i * FHalfway.Period; }
   // The index of halfway step k among them, or -1 when k is not one.
