@@ -91,7 +91,8 @@ class SpanCoordinate {
   int32_t HalfwayIndex(int32_t k) const {
     if (!HasHalfway() || k < FHalfway.First)
       return -1;
-    const int32_t i = (k - FHalfway.First) / FHalfway.Period;
+    const auto i = int32_t(
+        halfway_detail::QuotientOf(uint32_t(k - FHalfway.First), uint32_t(FHalfway.Period)));
     return HalfwayStep(i) == k ? i : -1;
   }
 
@@ -104,6 +105,8 @@ class SpanCoordinate {
   // it, into Out[0 .. HalfwayCount() - 1].
   void Settle(int32_t* Out) const {
     const int32_t count = HalfwayCount();
+    if (count == 0)
+      return;
     if (FHalfway.ExactSums) {
       for (int32_t i = 0; i < count; ++i)
         Out[i] = Nearest(HalfwayStep(i)) & ~1;  // exactly halfway: the even neighbour
