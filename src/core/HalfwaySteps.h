@@ -55,10 +55,8 @@ class SmallOddGcds {
   std::array<uint8_t, (kLimit / 2) * (kLimit / 2)> FGcd{};
 };
 
-inline const SmallOddGcds& OddGcds() {
-  static const SmallOddGcds table;
-  return table;
-}
+// Built once at start-up, so that a lookup needs no check that it has been.
+inline const SmallOddGcds kOddGcds;
 
 }  // namespace halfway_detail
 
@@ -71,7 +69,7 @@ inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   // gcd(d, n) = 2^twosOfD * gcd(odd part of d mod odd part of n, odd part of n).
   const uint32_t oddN = un >> twosOfN, oddD = halfway ? ud >> twosOfD : 0;
   const uint32_t r = oddD - oddN * QuotientOf(oddD, oddN);
-  const uint32_t oddGcd = oddN < SmallOddGcds::kLimit ? OddGcds().Of(oddN, r) : std::gcd(oddN, r);
+  const uint32_t oddGcd = oddN < SmallOddGcds::kLimit ? kOddGcds.Of(oddN, r) : std::gcd(oddN, r);
   const uint32_t p = QuotientOf(oddN, oddGcd) << (halfway ? twosOfN - twosOfD : 0);
   THalfwaySteps steps;
   steps.Period = halfway ? int32_t(p) : 0;

@@ -169,6 +169,8 @@ void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexe
     return;
   }
   walker.Walk(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v);
+  if (n % 2 != 0)
+    return;  // halfway steps need more factors of two in n than in the texel difference
   SpanCoordinate u(L.u, S.u, n), v(L.v, S.v, n);
   if (u.HasHalfway() || v.HasHalfway())
     SettleHalfwayPixels(start, step, u, v, image);
