@@ -4,10 +4,13 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "core/ExtendedReal.h"
 #include "core/HalfwaySteps.h"
 #include "core/NearestWalk.h"
+#include "core/SteadySum.h"
+#include "core/TexelWords.h"
 
 namespace {
 
@@ -84,6 +87,94 @@ TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
               << d << "/" << n << " k " << k;
       }
     }
+}
+
+bool SameBits(Extended x, Extended y) {
+  return std::memcmp(&x, &y, 10) == 0;
+}
+
+// Where the closed form claims to hold, it gives the very bits of the additions; and it claims
+// so for most span-like sums that keep to one exponent range. Increments one bit below the sum's
+// last bit round halfway, to the even neighbour.
+TEST(SteadySum, IsTheRepeatedAdditionWhereItHolds) {
+  std::mt19937 rng(5);
+  int valid = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const int32_t n = std::uniform_int_distribution<int32_t>(1, 1024)(rng);
+    const int32_t d = std::uniform_int_distribution<int32_t>(-300, 300)(rng);
+    const int32_t a = std::uniform_int_distribution<int32_t>(1, 300)(rng);
+    const int32_t last = std::uniform_int_distribution<int32_t>(1, n)(rng);
+    const Extended c = Extended(d) / Extended(n);
+    const TSteadySum steady(a, c, last);
+    if (!steady.Valid())
+      continue;
+    ++valid;
+    for (int32_t k : {1, last / 2 + 1, last})
+      ASSERT_TRUE(SameBits(steady.SumAfter(k), Looped(a, c, k))) << a << " + " << d << "/" << n;
+  }
+  EXPECT_GT(valid, 5000);
+  const Extended ulpOfOne = 1.0L / 9223372036854775808.0L;  // 2^-63
+  // (sum, increment): 1 lies on the grid of 2^-63, 3 on that of 2^-62.
+  const std::pair<int32_t, Extended> halfways[] = {{1, 0.25L + ulpOfOne / 2},
+                                                   {1, 0.125L + 1.5L * ulpOfOne},
+                                                   {3, 0.25L + ulpOfOne},
+                                                   {3, -(0.25L + ulpOfOne)}};
+  for (const auto& [a, c] : halfways) {
+    const TSteadySum steady(a, c, 3);
+    ASSERT_TRUE(steady.Valid()) << a;
+    for (int32_t k = 1; k <= 3; ++k)
+      EXPECT_TRUE(SameBits(steady.SumAfter(k), Looped(a, c, k))) << a << " " << k;
+  }
+  // Sums leaving the range are refused.
+  EXPECT_FALSE(TSteadySum(127, 0.5L, 2).Valid());
+  EXPECT_FALSE(TSteadySum(128, -0.5L, 1).Valid());
+  EXPECT_FALSE(TSteadySum(0, 0.5L, 1).Valid());
+}
+
+// The word copy holds every texel at (v << shift) + u, whichever way the rows are stored; an
+// image that is not 24-bit, or whose copy would be too large, gets none.
+TEST(TexelWords, CopiesEveryTexelAsAPixelWord) {
+  for (const bool bottomUp : {true, false})
+    for (const int32_t width : {1, 5, 64, 161}) {
+      const int32_t height = 7;
+      const int32_t stride = (3 * width + 3) / 4 * 4;
+      std::vector<uint8_t> bytes(size_t(stride) * height);
+      for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 37 + 11);
+      TTextureImage image;
+      image.Width = width;
+      image.Height = height;
+      image.Is24Bit = true;
+      image.Stride = stride;
+      image.BottomUp = bottomUp;
+      image.ScanLine0 = bytes.data() + (bottomUp ? size_t(height - 1) * stride : 0);
+      TTexelWords words;
+      words.Assign(image);
+      words.AttachTo(image);
+      ASSERT_NE(image.Words, nullptr);
+      ASSERT_GE(int64_t{1} << image.WordsRowShift, width);
+      for (int32_t v = 0; v < height; ++v)
+        for (int32_t u = 0; u < width; ++u) {
+          const uint8_t* texel = image.ScanLine0 + ptrdiff_t(v) * image.RowStep() + 3 * u;
+          const uint32_t expected = texel[0] | texel[1] << 8 | texel[2] << 16;
+          ASSERT_EQ(image.Words[(size_t(v) << image.WordsRowShift) + size_t(u)], expected)
+              << width << " " << u << "," << v;
+        }
+      image.Is24Bit = false;
+      words.Assign(image);
+      words.AttachTo(image);
+      EXPECT_EQ(image.Words, nullptr);
+    }
+  TTextureImage huge;
+  huge.Width = 4097;  // rows padded to 8192 words: 8192 x 4096 words is beyond the copy's limit
+  huge.Height = 4096;
+  huge.Is24Bit = true;
+  const uint8_t byte = 0;
+  huge.ScanLine0 = &byte;  // never read: the copy is refused before
+  TTexelWords words;
+  words.Assign(huge);
+  words.AttachTo(huge);
+  EXPECT_EQ(huge.Words, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "core/BmpSpeed.h"
+#include "core/CubeModel.h"
+#include "core/SceneGeometry.h"
+#include "core/TexelSpanWalk.h"
 #include "core/TexturedTriangle.h"
 #include "support/RecordingSurface.h"
 #include "support/SurfaceProbe.h"
@@ -288,9 +291,31 @@ TEST(TexturedTriangle, RandomTrianglesStayInTheirBoxesAndWriteEachPixelOnce) {
   }
 }
 
-// The frame surface takes faster walks (white spans without an image, paired rows when every
-// texel lies inside the image); they must store exactly what the rules store pixel by pixel.
-TEST(TexturedTriangle, FrameSurfaceWalksMatchThePixelByPixelRules) {
+// The frame surface takes faster walks (white spans without an image; integer walks with the
+// halfway pixels settled apart when every texel lies inside the image); they must store exactly
+// what the rules store pixel by pixel, with either integer walk.
+class FrameSurfaceWalks : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    wasPacked = PackedTexelWalkEnabled();
+    EnablePackedTexelWalk(GetParam());
+  }
+  void TearDown() override { EnablePackedTexelWalk(wasPacked); }
+
+  static void ExpectSameAsByPixel(const TTriangle2& screen, const TTriangle2& texels,
+                                  const TTextureImage& view, TBmpSpeed& fast, TBmpSpeed& reference,
+                                  const std::string& what) {
+    FillSurface(fast, 0x5A5A5A5A);
+    FillSurface(reference, 0x5A5A5A5A);
+    DrawTexturedTriangle(screen, texels, fast, view);
+    DrawTexturedTriangleByPixel(screen, texels, reference, view);
+    ASSERT_EQ(0, std::memcmp(fast.Bits(), reference.Bits(), size_t(fast.ImageSize()))) << what;
+  }
+
+  bool wasPacked = false;
+};
+
+TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesOnRandomTriangles) {
   std::mt19937 rng(4242);
   std::uniform_int_distribution<int32_t> coord(0, 199);
   struct Image {
@@ -303,24 +328,69 @@ TEST(TexturedTriangle, FrameSurfaceWalksMatchThePixelByPixelRules) {
     const Image& im = images[trial % 4];
     TexelImage image(im.width, im.height, im.bottomUp);
     TTextureImage view = image.View();
-    if (trial % 7 == 0) view.Width = view.Height = 0;  // no image: white spans
+    if (trial % 7 == 0)
+      view.Width = view.Height = 0;  // no image: white spans
     TTriangle2 screen, texels;
     for (int k = 0; k < 3; ++k) {
       screen[k] = {coord(rng), coord(rng)};
-      // Mostly inside the image (the paired walk); now and then beyond it (the rules).
+      // Mostly inside the image (the integer walks); now and then beyond it (the rules).
       const int32_t slack = trial % 5 == 0 ? 3 : 0;
       texels[k] = {std::uniform_int_distribution<int32_t>(-slack, im.width - 1 + slack)(rng),
                    std::uniform_int_distribution<int32_t>(-slack, im.height - 1 + slack)(rng)};
     }
-    if (trial % 11 == 0) screen[1].Y = screen[0].Y;  // flat edges
-    FillSurface(fast, 0x5A5A5A5A);
-    FillSurface(reference, 0x5A5A5A5A);
-    DrawTexturedTriangle(screen, texels, fast, view);
-    DrawTexturedTriangleByPixel(screen, texels, reference, view);
-    ASSERT_EQ(0, std::memcmp(fast.Bits(), reference.Bits(), size_t(fast.ImageSize())))
-        << "trial " << trial;
+    if (trial % 11 == 0)
+      screen[1].Y = screen[0].Y;  // flat edges
+    ExpectSameAsByPixel(screen, texels, view, fast, reference, "trial " + std::to_string(trial));
   }
 }
+
+// Spans whose texel steps are simple fractions put many pixels exactly halfway: steps of 1/2,
+// 3/2, 1/6, 5/12 and the like, from texel rows and columns near 0 and near powers of two, where
+// the extended sums change exponent.
+TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesWhereManyPixelsAreHalfway) {
+  std::mt19937 rng(99);
+  TexelImage image(256, 256);
+  TBmpSpeed fast(200, 200), reference(200, 200);
+  const int32_t starts[] = {0, 1, 2, 3, 7, 8, 31, 32, 63, 64, 100, 127, 128, 200, 255};
+  const int32_t lengths[] = {2, 4, 6, 8, 12, 16, 24, 30, 48, 60, 96, 120, 128, 192};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const auto pick = [&](const auto& table) {
+      return table[std::uniform_int_distribution<size_t>(0, std::size(table) - 1)(rng)];
+    };
+    const int32_t x0 = std::uniform_int_distribution<int32_t>(0, 4)(rng);
+    const int32_t y0 = std::uniform_int_distribution<int32_t>(0, 4)(rng);
+    const int32_t w = std::min(pick(lengths), 195), h = std::min(pick(lengths), 195);
+    const TTriangle2 screen = {{{x0, y0}, {x0 + w, y0 + h / 2}, {x0 + w / 2, y0 + h}}};
+    TTriangle2 texels;
+    for (TPoint2& t : texels)
+      t = {pick(starts), pick(starts)};
+    ExpectSameAsByPixel(screen, texels, image.View(), fast, reference,
+                        "trial " + std::to_string(trial));
+  }
+}
+
+// Every frame of a full turn of the spin, as the window draws them, triangle by triangle.
+TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesOverAFullTurn) {
+  TCubeModel model;
+  BuildCubeModel(model);
+  TTexCoords texCoords;
+  BuildTexCoords(texCoords, 255, 255);
+  TexelImage image(256, 256);
+  TBmpSpeed fast(400, 400), reference(400, 400);
+  for (int32_t pose = 0; pose <= 360; pose += 3) {
+    const TRotation rotation = RotationFor(pose, pose == 0 ? 360 : pose - 1,
+                                           pose == 0 ? 360 : pose - 1, AngleStepFor(360));
+    for (bool persp : {false, true})
+      for (int i = 0; i < kCubeTriangles; ++i) {
+        const TTriangle2 screen = ScreenTriangle(model[i], rotation, persp);
+        ExpectSameAsByPixel(screen, texCoords[i], image.View(), fast, reference,
+                            "pose " + std::to_string(pose) + " triangle " + std::to_string(i));
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, FrameSurfaceWalks, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Packed" : "Portable"; });
 
 // Triangles found by tools/reference/textured_reference.py, whose texels come from exact rational
 // arithmetic rounded to a 64-bit significand after every operation. In 64-bit doubles the same

@@ -96,6 +96,10 @@ TEST(BitmapLoad, TwentyFourBitImagesKeepTheirRowsAndOrder) {
             ASSERT_EQ(t[0], u);
             ASSERT_EQ(t[1], v);
             ASSERT_EQ(t[2], 0x80);
+            // The rasterizer's word copy says the same.
+            ASSERT_NE(view.Words, nullptr);
+            ASSERT_EQ(view.Words[(size_t(v) << view.WordsRowShift) + size_t(u)],
+                      0x800000u | uint32_t(v) << 8 | uint32_t(u));
           }
         }
       }
@@ -145,6 +149,7 @@ TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
         EXPECT_EQ(b.Height(), 4);
         EXPECT_EQ(b.PixelFormat(), c.format);
         EXPECT_FALSE(b.TextureImage().Is24Bit);
+        EXPECT_EQ(b.TextureImage().Words, nullptr);
         // Scan line 0 is the top row as displayed: the last row of a bottom-up file.
         const std::vector<uint8_t> rows = GeneratedRows(spec);
         const size_t stride = RowStride(width, c.bits);
