@@ -78,9 +78,10 @@ void EnablePackedTexelWalk(bool Enabled) {
 
 TTexelSpanWalker::TTexelSpanWalker(const TTextureImage& Image)
     : FWords(Image.Words), FRowShift(Image.WordsRowShift) {
-  // Each half keeps the integer bits any texel coordinate needs; the rest are fraction bits.
+  // Each half keeps the integer bits any texel coordinate needs (at least one, which keeps the
+  // shifts below within range); the rest are fraction bits.
   const int intBits =
-      std::max(FRowShift, int(std::bit_width(static_cast<uint32_t>(Image.Height - 1))));
+      std::max({1, FRowShift, int(std::bit_width(static_cast<uint32_t>(Image.Height - 1)))});
   FFracBits = 32 - intBits;
   FMask = ((uint64_t{1} << FRowShift) - 1) << FFracBits | ((uint64_t{1} << intBits) - 1)
                                                               << (32 + FFracBits);
