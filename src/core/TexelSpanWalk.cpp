@@ -92,8 +92,8 @@ TTexelSpanWalker::TTexelSpanWalker(const TTextureImage& Image)
       packedWalk ? std::min(TNearestWalk::kMaxDenominator, int32_t{1} << ((FFracBits - 2) / 2)) : 0;
 }
 
-void TTexelSpanWalker::Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du,
-                            int32_t v0, int32_t dv) const {
+TWalkedCoordinates TTexelSpanWalker::Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0,
+                                          int32_t du, int32_t v0, int32_t dv) const {
   if (n <= FPackedLongest) {
     const uint64_t half = uint64_t{1} << (FFracBits - 1);
     const uint64_t u = (uint64_t(u0) << FFracBits) + half;
@@ -104,8 +104,9 @@ void TTexelSpanWalker::Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0
     // is undone within the same addition.
     const uint64_t dp = (uint64_t(uint32_t(dvf)) << 32) + uint64_t(duf);
     WalkPacked(Start, Step, n + 1, (v << 32) + u, dp, FMask, FWords);
-    return;
+    return {int64_t(u), duf, int64_t(v), dvf, FFracBits};
   }
   const TNearestWalk u(u0, du, n), v(v0, dv, n);
   WalkSeparate(Start, Step, n + 1, u.Value(), u.Step(), v.Value(), v.Step(), FRowShift, FWords);
+  return {u.Value(), u.Step(), v.Value(), v.Step(), 32};
 }

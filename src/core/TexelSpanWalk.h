@@ -5,6 +5,15 @@
 
 #include "core/TextureImage.h"
 
+// A walked span's texel coordinates as the walk had them: fixed-point values with FracBits
+// fraction bits, Start + k * Step at pixel k.
+struct TWalkedCoordinates {
+  int64_t UStart, UStep, VStart, VStep;
+  int FracBits;
+  int32_t U(int32_t k) const { return static_cast<int32_t>((UStart + k * UStep) >> FracBits); }
+  int32_t V(int32_t k) const { return static_cast<int32_t>((VStart + k * VStep) >> FracBits); }
+};
+
 // Walks spans over one image, which must have its word copy (Words).
 class TTexelSpanWalker {
  public:
@@ -13,8 +22,9 @@ class TTexelSpanWalker {
   // Stores pixels k = 0 .. n at Start + k * Step, each the texel word at the nearest integers of
   // (u0 + k * du / n, v0 + k * dv / n); where one lies exactly halfway, the upper one.
   // Requires 0 < n <= TNearestWalk::kMaxDenominator and every such texel inside the image.
-  void Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
-            int32_t dv) const;
+  // Returns the coordinates it stored, for rewriting pixels afterwards.
+  TWalkedCoordinates Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du,
+                          int32_t v0, int32_t dv) const;
 
  private:
   const uint32_t* FWords;

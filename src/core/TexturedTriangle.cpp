@@ -96,20 +96,17 @@ class SpanCoordinate {
     return HalfwayStep(i) == k ? i : -1;
   }
 
-  // Makes Nearest() available.
-  void PrepareNearest() { FWalk = TNearestWalk(FFrom, FDelta, FN); }
-  // The nearest integer at step k; exactly halfway, the upper one (what the walk stored).
-  int32_t Nearest(int32_t k) const { return FWalk.NearestAt(k); }
-
   // The rounded coordinate at every halfway step, as the extended additions U := U + dU give
-  // it, into Out[0 .. HalfwayCount() - 1].
-  void Settle(int32_t* Out) const {
+  // it, into Out[0 .. HalfwayCount() - 1]. Walked(k) is what the walk stored at step k: the
+  // nearest integer, exactly halfway the upper one.
+  template <class WalkedAt>
+  void Settle(int32_t* Out, WalkedAt Walked) const {
     const int32_t count = HalfwayCount();
     if (count == 0)
       return;
     if (FHalfway.ExactSums) {
       for (int32_t i = 0; i < count; ++i)
-        Out[i] = Nearest(HalfwayStep(i)) & ~1;  // exactly halfway: the even neighbour
+        Out[i] = Walked(HalfwayStep(i)) & ~1;  // exactly halfway: the even neighbour
       return;
     }
     const Extended increment = Extended(FDelta) / Extended(FN);
@@ -133,29 +130,27 @@ class SpanCoordinate {
  private:
   int32_t FFrom, FDelta, FN;
   THalfwaySteps FHalfway;
-  TNearestWalk FWalk;
 };
 
 // Rewrites the span's pixels at the halfway steps: first those of U with V's nearest, then those
 // of V with U's value, which rewrites correctly a pixel where both are halfway.
-void SettleHalfwayPixels(uint32_t* start, int32_t step, SpanCoordinate& u, SpanCoordinate& v,
+void SettleHalfwayPixels(uint32_t* start, int32_t step, const SpanCoordinate& u,
+                         const SpanCoordinate& v, const TWalkedCoordinates& walked,
                          const TTextureImage& image) {
   // At most one halfway step in two.
   int32_t settledU[TNearestWalk::kMaxDenominator / 2 + 1],
       settledV[TNearestWalk::kMaxDenominator / 2 + 1];
-  u.PrepareNearest();
-  v.PrepareNearest();
   const int32_t countU = u.HalfwayCount(), countV = v.HalfwayCount();
-  u.Settle(settledU);
-  v.Settle(settledV);
+  u.Settle(settledU, [&](int32_t k) { return walked.U(k); });
+  v.Settle(settledV, [&](int32_t k) { return walked.V(k); });
   for (int32_t i = 0; i < countU; ++i) {
     const int32_t k = u.HalfwayStep(i);
-    start[ptrdiff_t(k) * step] = WordAt(image, settledU[i], v.Nearest(k));
+    start[ptrdiff_t(k) * step] = WordAt(image, settledU[i], walked.V(k));
   }
   for (int32_t i = 0; i < countV; ++i) {
     const int32_t k = v.HalfwayStep(i);
     const int32_t iu = u.HalfwayIndex(k);
-    start[ptrdiff_t(k) * step] = WordAt(image, iu >= 0 ? settledU[iu] : u.Nearest(k), settledV[i]);
+    start[ptrdiff_t(k) * step] = WordAt(image, iu >= 0 ? settledU[iu] : walked.U(k), settledV[i]);
   }
 }
 
@@ -168,12 +163,12 @@ void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexe
     *start = WordAt(image, L.u, L.v);
     return;
   }
-  walker.Walk(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v);
+  const TWalkedCoordinates walked = walker.Walk(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v);
   if (n % 2 != 0)
     return;  // halfway steps need more factors of two in n than in the texel difference
   SpanCoordinate u(L.u, S.u, n), v(L.v, S.v, n);
   if (u.HasHalfway() || v.HasHalfway())
-    SettleHalfwayPixels(start, step, u, v, image);
+    SettleHalfwayPixels(start, step, u, v, walked, image);
 }
 
 }  // namespace
