@@ -136,32 +136,37 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
   const int32_t rowWords = FRowBytes / 4;
 
   // Every run begins diagonally next to the last pixel of the run before it: one row down and one
-  // column along in either case.
+  // column along in either case. Offsets from Start, so that no pointer is ever formed outside
+  // the pixel memory.
   const int32_t diagonal = rowWords + Step;
-  // Offsets from Start, so that no pointer is ever formed outside the pixel memory.
+  const ptrdiff_t along = XMajor ? Step : rowWords;  // from one pixel of a run to the next
   ptrdiff_t last = -diagonal;
   auto run = [&](int32_t length) {
-    ptrdiff_t at = last + diagonal;
-    if (XMajor) {
+    const ptrdiff_t at = last + diagonal;
+    if (XMajor)
       FillWordsToward(Start + at, static_cast<size_t>(length), Step, Word);
-      last = at + Step * (length - 1);
-    } else {
-      for (int32_t i = 1; i < length; ++i, at += rowWords)
-        Start[at] = Word;
-      Start[at] = Word;
-      last = at;
-    }
+    else
+      for (int32_t i = 0; i < length; ++i)
+        Start[at + i * along] = Word;
+    last = at + (length - 1) * along;
   };
 
   run(firstRun);
+  // The middle runs are q or q + 1 pixels, which one by the sign of the error term: no branch on
+  // it (it has no pattern the processor could learn). Each stores its first q pixels, then either
+  // its extra pixel or its q-th pixel again.
   for (int32_t i = 1; i < Minor; ++i) {
     error += 2 * r;
-    if (error > 0) {
-      error -= 2 * Minor;
-      run(q + 1);
-    } else {
-      run(q);
-    }
+    const int32_t longer = error > 0;
+    error -= longer ? 2 * Minor : 0;
+    const ptrdiff_t at = last + diagonal;
+    if (XMajor)
+      FillWordsToward(Start + at, static_cast<size_t>(q), Step, Word);
+    else
+      for (int32_t j = 0; j < q; ++j)
+        Start[at + j * along] = Word;
+    last = at + (q - 1 + longer) * along;
+    Start[last] = Word;
   }
   run(lastRun);
 }
