@@ -46,7 +46,8 @@ static void BM_TexturedHalfFaceRotated(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturedHalfFaceRotated);
 
-// The per-row set-up alone: edge points and span increments of every row of the half face.
+// The rules' per-row set-up in extended arithmetic, as the pixel-by-pixel path and white spans
+// use it: edge points and span increments of every row of the half face.
 static void BM_TexturedRowSetUp(benchmark::State& state) {
   using namespace textured_detail;
   const SortedTriangle t = SortByRow(kHalfFace, kWholeImage);
