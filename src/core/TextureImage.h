@@ -17,9 +17,6 @@ struct TTextureImage {
   // Rows stored bottom-up (as bitmap files normally are): scan line v lies v x Stride bytes
   // before scan line 0 in memory; top-down, after it.
   bool BottomUp = true;
-  // At least one readable byte follows the last texel of every row, so that a texel can be
-  // fetched as one 32-bit word whose top byte is then dropped.
-  bool WordReadable = false;
 
   // Optional: the same texels as pixel words (0x00RRGGBB), texel (u, v) at
   // Words[(v << WordsRowShift) + u]. Null when the image has no such copy.

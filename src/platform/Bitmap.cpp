@@ -82,7 +82,6 @@ TTextureImage TBitmap::TextureImage() const {
   view.ScanLine0 = FHeight > 0 ? ScanLine(0) : nullptr;
   view.Stride = static_cast<ptrdiff_t>(FStride);
   view.BottomUp = FBottomUp;
-  view.WordReadable = true;  // the decoder leaves slack bytes after the last row
   FWords.AttachTo(view);
   return view;
 }

@@ -24,7 +24,6 @@ class TexelImage {
     FView.Is24Bit = true;
     FView.Stride = FStride;
     FView.BottomUp = bottomUp;
-    FView.WordReadable = true;  // four slack bytes after the last row
     for (int32_t v = 0; v < height; ++v) {
       uint8_t* row = FBytes.data() + size_t(bottomUp ? height - 1 - v : v) * FStride;
       for (int32_t u = 0; u < width; ++u) {
