@@ -38,20 +38,16 @@ class TNearestWalk {
  public:
   // Largest m, and largest number of steps, for which the bounds below hold.
   static constexpr int32_t kMaxDenominator = 1024;
-  // Largest |a| and |a + d|: the fixed-point values stay well inside 64 bits.
-  static constexpr int32_t kMaxMagnitude = int32_t{1} << 30;
 
   TNearestWalk() = default;
+  // For |a|, |a + d| < 2^30, so that the fixed-point values stay well inside 64 bits.
   TNearestWalk(int32_t a, int32_t d, int32_t m)
-      : FStart(int64_t{a} * kOne + kOne / 2), FValue(FStart), FStep(FixedStepUp(d, m, 32)) {}
+      : FValue(int64_t{a} * kOne + kOne / 2), FStep(FixedStepUp(d, m, 32)) {}
 
   // The nearest integer of the exact value; when Halfway(), the upper of the two.
   int32_t Nearest() const { return static_cast<int32_t>(FValue >> 32); }
   bool Halfway() const { return static_cast<uint32_t>(FValue) < kHalfwayBand; }
   void Advance() { FValue += FStep; }
-
-  // Nearest() after k steps from the start, without walking there.
-  int32_t NearestAt(int32_t k) const { return static_cast<int32_t>((FStart + k * FStep) >> 32); }
 
   // The raw fixed-point value and step, for loops that keep them in registers.
   int64_t Value() const { return FValue; }
@@ -64,5 +60,5 @@ class TNearestWalk {
   // units in all. A value that is not halfway lies at least 2^32 / (2m) >= 2^21 units from one.
   static constexpr uint32_t kHalfwayBand = uint32_t{1} << 20;
 
-  int64_t FStart = 0, FValue = 0, FStep = 0;
+  int64_t FValue = 0, FStep = 0;
 };

@@ -51,7 +51,6 @@ TEST(NearestWalk, GivesTheExactNearestIntegerAndReportsHalfwaySteps) {
     for (int32_t k = 0; k <= m; ++k) {
       ASSERT_EQ(walk.Nearest(), UpperNearest(a, d, m, k))
           << a << " " << d << "/" << m << " k " << k;
-      ASSERT_EQ(walk.NearestAt(k), walk.Nearest());
       ASSERT_EQ(walk.Halfway(), ExactlyHalfway(a, d, m, k)) << a << " " << d << "/" << m;
       walk.Advance();
     }
