@@ -141,13 +141,17 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
   const int32_t diagonal = rowWords + Step;
   const ptrdiff_t along = XMajor ? Step : rowWords;  // from one pixel of a run to the next
   ptrdiff_t last = -diagonal;
-  auto run = [&](int32_t length) {
-    const ptrdiff_t at = last + diagonal;
+  // Length pixels from offset at along the major axis.
+  auto fill = [&](ptrdiff_t at, int32_t length) {
     if (XMajor)
       FillWordsToward(Start + at, static_cast<size_t>(length), Step, Word);
     else
       for (int32_t i = 0; i < length; ++i)
         Start[at + i * along] = Word;
+  };
+  auto run = [&](int32_t length) {
+    const ptrdiff_t at = last + diagonal;
+    fill(at, length);
     last = at + (length - 1) * along;
   };
 
@@ -160,11 +164,7 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
     const int32_t longer = error > 0;
     error -= longer ? 2 * Minor : 0;
     const ptrdiff_t at = last + diagonal;
-    if (XMajor)
-      FillWordsToward(Start + at, static_cast<size_t>(q), Step, Word);
-    else
-      for (int32_t j = 0; j < q; ++j)
-        Start[at + j * along] = Word;
+    fill(at, q);
     last = at + (q - 1 + longer) * along;
     Start[last] = Word;
   }
