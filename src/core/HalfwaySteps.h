@@ -29,9 +29,7 @@ namespace halfway_detail {
 
 // floor(x / m) for 0 < m <= 1024 and x < 2^32, by a multiplication.
 inline uint32_t QuotientOf(uint32_t x, uint32_t m) {
-  // The high half of x * floor((2^64 - 1) / m) is floor(x / m) or one less.
-  auto q =
-      uint32_t((static_cast<unsigned __int128>(x) * nearest_walk_detail::kReciprocals[m]) >> 64);
+  auto q = uint32_t(nearest_walk_detail::QuotientOrOneLess(x, int32_t(m)));
   q += x - q * m >= m;
   return q;
 }
@@ -40,23 +38,30 @@ inline uint32_t QuotientOf(uint32_t x, uint32_t m) {
 class SmallOddGcds {
  public:
   static constexpr uint32_t kLimit = 256;
-  SmallOddGcds() {
+  constexpr SmallOddGcds() {
     uint32_t at = 0;
     for (uint32_t m = 1; m < kLimit; m += 2) {
       FStart[m / 2] = uint16_t(at);
-      for (uint32_t r = 0; r < m; ++r)
-        FGcd[at++] = uint8_t(std::gcd(m, r));
+      for (uint32_t r = 0; r < m; ++r) {
+        // m is odd, so factors of two in r do not count; the odd rest of r is below m, and its
+        // gcd with m is gcd(rest, m mod rest), already in the table: a step or two per entry
+        // keeps the compile-time work small.
+        uint32_t rest = r;
+        while (rest != 0 && rest % 2 == 0)
+          rest /= 2;
+        FGcd[at++] = uint8_t(rest == 0 ? m : rest == 1 ? 1 : Of(rest, m % rest));
+      }
     }
   }
-  uint32_t Of(uint32_t m, uint32_t r) const { return FGcd[FStart[m / 2] + r]; }
+  constexpr uint32_t Of(uint32_t m, uint32_t r) const { return FGcd[FStart[m / 2] + r]; }
 
  private:
   std::array<uint16_t, kLimit / 2> FStart{};
   std::array<uint8_t, (kLimit / 2) * (kLimit / 2)> FGcd{};
 };
 
-// Built once at start-up, so that a lookup needs no check that it has been.
-inline const SmallOddGcds kOddGcds;
+// Built by the compiler: no work at start-up, and no check at a lookup that it has been done.
+inline constexpr SmallOddGcds kOddGcds;
 
 }  // namespace halfway_detail
 

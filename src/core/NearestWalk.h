@@ -21,6 +21,11 @@ inline constexpr std::array<uint64_t, 1025> kReciprocals = [] {
   return r;
 }();
 
+// floor(x / m) or one less, for 0 < m <= 1024: the high half of x * floor((2^64 - 1) / m).
+inline uint64_t QuotientOrOneLess(uint64_t x, int32_t m) {
+  return uint64_t((static_cast<unsigned __int128>(x) * kReciprocals[m]) >> 64);
+}
+
 }  // namespace nearest_walk_detail
 
 // The per-step increment of a fixed-point walk over d / m for 0 < m <= 1024, |d| < 2^30 and
@@ -28,9 +33,7 @@ inline constexpr std::array<uint64_t, 1025> kReciprocals = [] {
 // walked value never falls below the exact one and gains less than 2 units per step.
 inline int64_t FixedStepUp(int32_t d, int32_t m, int fractionBits) {
   const uint64_t scaled = (d < 0 ? 0 - uint64_t(int64_t{d}) : uint64_t(d)) << fractionBits;
-  // The high half of scaled * floor((2^64 - 1) / m) is floor(scaled / m) or one less.
-  const auto quotient = static_cast<int64_t>(
-      (static_cast<unsigned __int128>(scaled) * nearest_walk_detail::kReciprocals[m]) >> 64);
+  const auto quotient = static_cast<int64_t>(nearest_walk_detail::QuotientOrOneLess(scaled, m));
   return d < 0 ? -quotient : d > 0 ? quotient + 2 : 0;
 }
 

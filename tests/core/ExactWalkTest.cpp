@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -70,6 +71,10 @@ TEST(FixedStepUp, NeverBelowTheQuotientAndAtMostTwoUnitsAbove) {
 }
 
 TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
+  // The small-gcd table behind it, entry by entry.
+  for (uint32_t m = 1; m < halfway_detail::SmallOddGcds::kLimit; m += 2)
+    for (uint32_t r = 0; r < m; ++r)
+      ASSERT_EQ(halfway_detail::kOddGcds.Of(m, r), std::gcd(m, r)) << m << " " << r;
   for (int32_t n = 1; n <= 200; ++n)
     for (int32_t d = -260; d <= 260; ++d) {
       const THalfwaySteps steps = HalfwayStepsOf(d, n);
