@@ -1,8 +1,5 @@
 #include "core/TexturedTriangle.h"
 
-#include <climits>
-#include <cstring>
-
 #include "core/BmpSpeed.h"
 #include "core/HalfwaySteps.h"
 #include "core/NearestWalk.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <numeric>
 #include <random>
-#include <vector>
 
 #include "core/ExtendedReal.h"
 #include "core/HalfwaySteps.h"
 #include "core/NearestWalk.h"
 #include "core/SteadySum.h"
 #include "core/TexelWords.h"
+#include "support/TexelImage.h"
 
 namespace {
 
@@ -140,30 +140,18 @@ TEST(SteadySum, IsTheRepeatedAdditionWhereItHolds) {
 TEST(TexelWords, CopiesEveryTexelAsAPixelWord) {
   for (const bool bottomUp : {true, false})
     for (const int32_t width : {1, 5, 64, 161}) {
-      const int32_t height = 7;
-      const int32_t stride = (3 * width + 3) / 4 * 4;
-      std::vector<uint8_t> bytes(size_t(stride) * height);
-      for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = uint8_t(i * 37 + 11);
-      TTextureImage image;
-      image.Width = width;
-      image.Height = height;
-      image.Is24Bit = true;
-      image.Stride = stride;
-      image.BottomUp = bottomUp;
-      image.ScanLine0 = bytes.data() + (bottomUp ? size_t(height - 1) * stride : 0);
+      TexelImage texels(width, 7, bottomUp);
+      TTextureImage image = texels.View();
       TTexelWords words;
       words.Assign(image);
       words.AttachTo(image);
       ASSERT_NE(image.Words, nullptr);
       ASSERT_GE(int64_t{1} << image.WordsRowShift, width);
-      for (int32_t v = 0; v < height; ++v)
-        for (int32_t u = 0; u < width; ++u) {
-          const uint8_t* texel = image.ScanLine0 + ptrdiff_t(v) * image.RowStep() + 3 * u;
-          const uint32_t expected = texel[0] | texel[1] << 8 | texel[2] << 16;
-          ASSERT_EQ(image.Words[(size_t(v) << image.WordsRowShift) + size_t(u)], expected)
+      for (int32_t v = 0; v < image.Height; ++v)
+        for (int32_t u = 0; u < width; ++u)
+          ASSERT_EQ(image.Words[(size_t(v) << image.WordsRowShift) + size_t(u)],
+                    TexelWordOf(uint32_t(u), uint32_t(v)))
               << width << " " << u << "," << v;
-        }
       image.Is24Bit = false;
       words.Assign(image);
       words.AttachTo(image);
