@@ -3,7 +3,7 @@
 #include "core/BmpSpeed.h"
 #include "core/HalfwaySteps.h"
 #include "core/NearestWalk.h"
-#include "core/SteadySum.h"
+#include "core/RangeSums.h"
 #include "core/TexelSpanWalk.h"
 #include "core/WordFill.h"
 
@@ -106,15 +106,27 @@ class SpanCoordinate {
         Out[i] = Walked(HalfwayStep(i)) & ~1;  // exactly halfway: the even neighbour
       return;
     }
-    const Extended increment = Extended(FDelta) / Extended(FN);
-    const TSteadySum steady(FFrom, increment, HalfwayStep(count - 1));
-    if (steady.Valid()) {
-      // U keeps to one exponent range: a closed form.
+    // Sums in one exponent range or two have closed forms, which decide from integers alone
+    // which way to go where they can: a branch waiting on the extended division would be
+    // mispredicted about as often as not.
+    const int32_t last = HalfwayStep(count - 1);
+    if (FFrom >= 1 && KeepsToRange(FFrom, FDelta, FN, last)) {
+      // Every halfway value rounds the same way; the walk stored the upper integer.
+      const int32_t below = RunsBelow(FFrom, FDelta, FN);
       for (int32_t i = 0; i < count; ++i)
-        Out[i] = Round(steady.SumAfter(HalfwayStep(i)));
+        Out[i] = Walked(HalfwayStep(i)) - below;
       return;
     }
+    if (FFrom >= 1) {
+      const TTwoRangeSums sums(FFrom, FDelta, FN, last);
+      if (sums.Valid()) {
+        for (int32_t i = 0; i < count; ++i)
+          Out[i] = sums.RoundedAt(HalfwayStep(i));
+        return;
+      }
+    }
     // Otherwise the additions are replayed from the span's start: U is never recomputed from k.
+    const Extended increment = Extended(FDelta) / Extended(FN);
     Extended sum = FFrom;
     int32_t done = 0;
     for (int32_t i = 0; i < count; ++i) {

@@ -2,14 +2,17 @@
 // extended arithmetic it stands in for: fixed-point nearest integers and the halfway steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <tuple>
 
 #include "core/ExtendedReal.h"
 #include "core/HalfwaySteps.h"
 #include "core/NearestWalk.h"
-#include "core/SteadySum.h"
+#include "core/RangeSums.h"
 #include "core/TexelWords.h"
 #include "support/TexelImage.h"
 
@@ -93,46 +96,91 @@ TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
     }
 }
 
-bool SameBits(Extended x, Extended y) {
-  return std::memcmp(&x, &y, 10) == 0;
+// d / n is a short binary fraction: the sums are then exact.
+bool ShortBinaryFraction(int32_t d, int32_t n) {
+  const int32_t g = std::gcd(d < 0 ? -d : d, n);
+  return std::has_single_bit(static_cast<uint32_t>(n / g));
 }
 
-// Where the closed form claims to hold, it gives the very bits of the additions; and it claims
-// so for most span-like sums that keep to one exponent range. Increments one bit below the sum's
-// last bit round halfway, to the even neighbour.
-TEST(SteadySum, IsTheRepeatedAdditionWhereItHolds) {
+// In one exponent range every exactly halfway value of the additions rounds the same way, the
+// way the integer test says; its shortcut agrees with the extended operations, including where
+// rounding the increment to 64 bits lands it halfway on the sum's grid.
+TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
   std::mt19937 rng(5);
-  int valid = 0;
-  for (int trial = 0; trial < 20000; ++trial) {
+  int ranges = 0, below = 0, halfways = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
     const int32_t n = std::uniform_int_distribution<int32_t>(1, 1024)(rng);
-    const int32_t d = std::uniform_int_distribution<int32_t>(-300, 300)(rng);
-    const int32_t a = std::uniform_int_distribution<int32_t>(1, 300)(rng);
+    const int32_t a = std::uniform_int_distribution<int32_t>(1, trial % 2 ? 300 : 1 << 20)(rng);
+    const int32_t d = std::uniform_int_distribution<int32_t>(-std::min(a, 600), 600)(rng);
     const int32_t last = std::uniform_int_distribution<int32_t>(1, n)(rng);
+    if (d == 0 || ShortBinaryFraction(d, n) || !KeepsToRange(a, d, n, last))
+      continue;
+    ++ranges;
+    const int32_t runsBelow = RunsBelow(a, d, n);
+    ASSERT_EQ(runsBelow, range_sums_detail::RunsBelowByAddition(a, d, n)) << a << d << n;
+    below += runsBelow;
+    Extended sum = a;
     const Extended c = Extended(d) / Extended(n);
-    const TSteadySum steady(a, c, last);
-    if (!steady.Valid())
+    for (int32_t k = 1; k <= last; ++k) {
+      sum = sum + c;
+      if (!ExactlyHalfway(a, d, n, k))
+        continue;
+      ++halfways;
+      ASSERT_EQ(Round(sum), UpperNearest(a, d, n, k) - runsBelow)
+          << a << " + " << k << " * " << d << "/" << n;
+    }
+  }
+  EXPECT_GT(ranges, 10000);
+  EXPECT_GT(below, ranges / 4);
+  EXPECT_LT(below, ranges * 3 / 4);
+  EXPECT_GT(halfways, 5000);
+  // The increment's 64-bit rounding lands exactly halfway between two grid points of the
+  // range: the remainder alone would call these the other way.
+  for (const auto& [a, d, n] : {std::tuple{129, 148, 35}, std::tuple{1, 2, 3},
+                                std::tuple{7, -7, 23}, std::tuple{12, -11, 79}}) {
+    ASSERT_TRUE(KeepsToRange(a, d, n, 1));
+    EXPECT_EQ(RunsBelow(a, d, n), range_sums_detail::RunsBelowByAddition(a, d, n)) << a << d << n;
+  }
+  // Leaving the range, or reaching its lower edge, is not keeping to it.
+  EXPECT_FALSE(KeepsToRange(127, 1, 2, 2));
+  EXPECT_FALSE(KeepsToRange(130, -4, 2, 1));
+  EXPECT_TRUE(KeepsToRange(130, -3, 2, 1));
+}
+
+// Where the closed form across one change of range claims to hold, it rounds as the additions
+// do at every step; it claims so for most sums that change range once, and refuses a sum whose
+// exact value lands on the range's edge.
+TEST(RangeSums, TwoRangesRoundAsTheAdditionsDo) {
+  std::mt19937 rng(9);
+  int valid = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
+    const int32_t n = std::uniform_int_distribution<int32_t>(1, 1024)(rng);
+    const int32_t a = std::uniform_int_distribution<int32_t>(1, 300)(rng);
+    const int32_t d = std::uniform_int_distribution<int32_t>(-a, 300)(rng);
+    const int32_t last = std::uniform_int_distribution<int32_t>(1, n)(rng);
+    const TTwoRangeSums sums(a, d, n, last);
+    if (!sums.Valid())
       continue;
     ++valid;
-    for (int32_t k : {1, last / 2 + 1, last})
-      ASSERT_TRUE(SameBits(steady.SumAfter(k), Looped(a, c, k))) << a << " + " << d << "/" << n;
+    Extended sum = a;
+    const Extended c = Extended(d) / Extended(n);
+    for (int32_t k = 1; k <= last; ++k) {
+      sum = sum + c;
+      ASSERT_EQ(sums.RoundedAt(k), Round(sum)) << a << " + " << k << " * " << d << "/" << n;
+    }
   }
-  EXPECT_GT(valid, 5000);
-  const Extended ulpOfOne = 1.0L / 9223372036854775808.0L;  // 2^-63
-  // (sum, increment): 1 lies on the grid of 2^-63, 3 on that of 2^-62.
-  const std::pair<int32_t, Extended> halfways[] = {{1, 0.25L + ulpOfOne / 2},
-                                                   {1, 0.125L + 1.5L * ulpOfOne},
-                                                   {3, 0.25L + ulpOfOne},
-                                                   {3, -(0.25L + ulpOfOne)}};
-  for (const auto& [a, c] : halfways) {
-    const TSteadySum steady(a, c, 3);
-    ASSERT_TRUE(steady.Valid()) << a;
-    for (int32_t k = 1; k <= 3; ++k)
-      EXPECT_TRUE(SameBits(steady.SumAfter(k), Looped(a, c, k))) << a << " " << k;
-  }
-  // Sums leaving the range are refused.
-  EXPECT_FALSE(TSteadySum(127, 0.5L, 2).Valid());
-  EXPECT_FALSE(TSteadySum(128, -0.5L, 1).Valid());
-  EXPECT_FALSE(TSteadySum(0, 0.5L, 1).Valid());
+  EXPECT_GT(valid, 3000);
+  // The increment lies exactly halfway on the second range's grid, where the amount added
+  // depends on the sum entering that range: the closed form would miss the last step.
+  for (const auto& [a, d, n] :
+       {std::tuple{5, 21, 10}, std::tuple{8, 47, 10}, std::tuple{6, 19, 18}})
+    EXPECT_FALSE(TTwoRangeSums(a, d, n, n / 2).Valid()) << a << " + " << d << "/" << n;
+  // 33 - k / 22 reaches 32 exactly at k = 22.
+  EXPECT_FALSE(TTwoRangeSums(33, -4, 88, 77).Valid());
+  EXPECT_TRUE(TTwoRangeSums(100, 10, 1, 3).Valid());    // 110, 120, 130
+  EXPECT_FALSE(TTwoRangeSums(120, 16, 2, 2).Valid());   // 128 exactly at step 1
+  EXPECT_FALSE(TTwoRangeSums(100, 1, 1, 3).Valid());    // keeps to one range
+  EXPECT_FALSE(TTwoRangeSums(100, 100, 1, 3).Valid());  // changes range twice
 }
 
 // The word copy holds every texel at (v << shift) + u, whichever way the rows are stored; an
