@@ -36,8 +36,16 @@ int main(int argc, char** argv) {
   event.type = Atom(c, "WM_PROTOCOLS");
   event.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
+  // Checked, so the server has handled the request before the connection closes: a request
+  // still queued behind an unchecked send was sometimes dropped with the connection.
+  xcb_generic_error_t* error =
+      xcb_request_check(c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                  reinterpret_cast<const char*>(&event)));
   xcb_disconnect(c);
+  if (error) {
+    std::fprintf(stderr, "the close request failed (X error %d)\n", int(error->error_code));
+    std::free(error);
+    return 1;
+  }
   return 0;
 }
