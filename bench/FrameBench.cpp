@@ -2,6 +2,7 @@
 // clear and one copy of the 640,000 bytes of a 400 x 400 surface.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -17,46 +18,71 @@ class SpinControls : public TSceneControls {
   TSceneSettings settings;
 };
 
-void Frames(benchmark::State& state, bool mesh, bool textured, int32_t texels = 256) {
-  TBmpSpeed b0(400, 400), b1(400, 400);
-  TBmpSpeed* buffers[2] = {&b0, &b1};
-  uint8_t backIndex = 0;
-  TCubeModel model;
-  BuildCubeModel(model);
-  TTexCoords tex;
-  BuildTexCoords(tex, texels - 1, texels - 1);
-  TexelImage image(texels, texels);
-  TImageDeviceContext dc(400, 400);
-  SpinControls controls;
-  controls.settings.Mesh = mesh;
-  controls.settings.Textured = textured;
-  int32_t pose = 0;
-  for (auto _ : state) {
+// The spinning cube of the timer: two surfaces, a 256 x 256 texture, the window's image, and
+// the pose stepping as a tick steps it.
+class SpinScene {
+ public:
+  SpinScene(bool mesh, bool textured, int32_t texels) : FImage(texels, texels) {
+    BuildCubeModel(FModel);
+    BuildTexCoords(FTexCoords, texels - 1, texels - 1);
+    FControls.settings.Mesh = mesh;
+    FControls.settings.Textured = textured;
+  }
+
+  void RenderNext() {
     // The timer's pose: X one step ahead of Y and Z.
-    controls.settings.X = pose;
-    controls.settings.Y = controls.settings.Z = pose == 0 ? 360 : pose - 1;
-    pose = pose == 360 ? 0 : pose + 1;
-    RenderScene(buffers, backIndex, AngleStepFor(360), model, tex, image.View(), controls, &dc,
-                ".");
+    FControls.settings.X = FPose;
+    FControls.settings.Y = FControls.settings.Z = FPose == 0 ? 360 : FPose - 1;
+    FPose = FPose == 360 ? 0 : FPose + 1;
+    RenderScene(FBuffers, FBackIndex, AngleStepFor(360), FModel, FTexCoords, FImage.View(),
+                FControls, &FWindow, ".");
+  }
+
+ private:
+  TBmpSpeed FB0{400, 400}, FB1{400, 400};
+  TBmpSpeed* FBuffers[2] = {&FB0, &FB1};
+  uint8_t FBackIndex = 0;
+  TCubeModel FModel;
+  TTexCoords FTexCoords;
+  TexelImage FImage;
+  TImageDeviceContext FWindow{400, 400};
+  SpinControls FControls;
+  int32_t FPose = 0;
+};
+
+// The floor's memory traffic: the back one of two surfaces cleared, then copied to the window's
+// image.
+class FloorTraffic {
+ public:
+  void Next() {
+    std::memset(FSurfaces[FBack].data(), 0, 640000);
+    benchmark::ClobberMemory();
+    std::memcpy(FWindow.data(), FSurfaces[FBack].data(), 640000);
+    benchmark::ClobberMemory();
+    FBack ^= 1;
+  }
+
+ private:
+  std::vector<uint8_t> FSurfaces[2] = {std::vector<uint8_t>(640000), std::vector<uint8_t>(640000)};
+  std::vector<uint8_t> FWindow = std::vector<uint8_t>(640000);
+  int FBack = 0;
+};
+
+void Frames(benchmark::State& state, bool mesh, bool textured, int32_t texels = 256) {
+  SpinScene scene(mesh, textured, texels);
+  for (auto _ : state) {
+    scene.RenderNext();
     benchmark::ClobberMemory();
   }
 }
 
 }  // namespace
 
-// The same memory traffic as a frame's unavoidable part: the back one of two surfaces cleared,
-// then copied to the window's image.
+// The same memory traffic as a frame's unavoidable part.
 static void BM_FrameFloor(benchmark::State& state) {
-  std::vector<uint8_t> surfaces[2] = {std::vector<uint8_t>(640000), std::vector<uint8_t>(640000)};
-  std::vector<uint8_t> window(640000);
-  int back = 0;
-  for (auto _ : state) {
-    std::memset(surfaces[back].data(), 0, 640000);
-    benchmark::ClobberMemory();
-    std::memcpy(window.data(), surfaces[back].data(), 640000);
-    benchmark::ClobberMemory();
-    back ^= 1;
-  }
+  FloorTraffic floor;
+  for (auto _ : state)
+    floor.Next();
 }
 BENCHMARK(BM_FrameFloor);
 
@@ -81,3 +107,31 @@ static void BM_FrameTexturedAndMeshSmallTexture(benchmark::State& state) {
   Frames(state, true, true, 64);
 }
 BENCHMARK(BM_FrameTexturedAndMeshSmallTexture);
+
+// A textured and mesh frame and the floor taken turn about, each timed on its own: the ratio
+// then compares the two under the same conditions, however the machine's speed drifts during
+// the run (on a shared machine it drifts by a third from minute to minute). The iteration's
+// time counts an untimed floor as well; the counters are what to read.
+static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
+  SpinScene scene(true, true, 256);
+  FloorTraffic floor;
+  double floorSeconds = 0, frameSeconds = 0;
+  for (auto _ : state) {
+    // The floor timed right after a floor of its own, as it runs alone: the frame in between
+    // would otherwise have pushed its memory out of the caches and slowed it.
+    floor.Next();
+    const auto t0 = std::chrono::steady_clock::now();
+    floor.Next();
+    const auto t1 = std::chrono::steady_clock::now();
+    scene.RenderNext();
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
+    floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+    frameSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double iterations = double(state.iterations());
+  state.counters["floor_us"] = floorSeconds / iterations * 1e6;
+  state.counters["frame_us"] = frameSeconds / iterations * 1e6;
+  state.counters["frame_per_floor"] = frameSeconds / floorSeconds;
+}
+BENCHMARK(BM_FrameTexturedAndMeshAgainstFloor);
