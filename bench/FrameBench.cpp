@@ -110,15 +110,16 @@ BENCHMARK(BM_FrameTexturedAndMeshSmallTexture);
 
 // A textured and mesh frame and the floor taken turn about, each timed on its own: the ratio
 // then compares the two under the same conditions, however the machine's speed drifts during
-// the run (on a shared machine it drifts by a third from minute to minute). The iteration's
-// time counts an untimed floor as well; the counters are what to read.
+// the run (on a shared machine it drifts by a third from minute to minute). Each is timed after
+// untimed ones of its own kind, so that it meets the caches as it does when run alone: right
+// after the other, its memory would have been pushed out. The iteration's time counts the
+// untimed ones as well; the counters are what to read.
 static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
   SpinScene scene(true, true, 256);
   FloorTraffic floor;
   double floorSeconds = 0, frameSeconds = 0;
   for (auto _ : state) {
-    // The floor timed right after a floor of its own, as it runs alone: the frame in between
-    // would otherwise have pushed its memory out of the caches and slowed it.
+    floor.Next();
     floor.Next();
     const auto t0 = std::chrono::steady_clock::now();
     floor.Next();
@@ -126,8 +127,11 @@ static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
     scene.RenderNext();
     benchmark::ClobberMemory();
     const auto t2 = std::chrono::steady_clock::now();
+    scene.RenderNext();
+    benchmark::ClobberMemory();
+    const auto t3 = std::chrono::steady_clock::now();
     floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += std::chrono::duration<double>(t2 - t1).count();
+    frameSeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const double iterations = double(state.iterations());
   state.counters["floor_us"] = floorSeconds / iterations * 1e6;
