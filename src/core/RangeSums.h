@@ -123,8 +123,9 @@ class TTwoRangeSums {
  private:
   static constexpr Extended kHalfGridOfOne = 1.0L / 18446744073709551616.0L;  // 2^-64
 
-  // The first step in the next range, where the sums change range once up to step last: 0
-  // where they do not; where they keep to a's range, 0 as well.
+  // The first step in the next range, where the sums change range exactly once up to step
+  // last; 0 where they keep to a's range, change it more than once, or an exact value lands on
+  // the edge between.
   static int32_t ChangeStep(int32_t a, int32_t d, int32_t n, int32_t last) {
     const int e = std::bit_width(static_cast<uint32_t>(a)) - 1;
     const int64_t lastScaled = int64_t{a} * n + int64_t{last} * d;
