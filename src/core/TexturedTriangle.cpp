@@ -163,21 +163,39 @@ void SettleHalfwayPixels(uint32_t* start, int32_t step, const SpanCoordinate& u,
   }
 }
 
-void DrawSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexelSpanWalker& walker,
-              const TTextureImage& image) {
+// A walked span of an even number of steps: its halfway pixels are settled after the triangle's
+// walks.
+struct EvenSpan {
+  uint32_t* Start;
+  int32_t Step, N;
+  EdgePoint L, S;
+  TWalkedCoordinates Walked;
+};
+
+// Walks the span; true when it is to be settled, its details then in Out.
+bool WalkSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexelSpanWalker& walker,
+              const TTextureImage& image, EvenSpan& Out) {
   const int32_t n = S.x >= L.x ? S.x - L.x : L.x - S.x;
   const int32_t step = L.x <= S.x ? 1 : -1;  // walked from the long-edge end
   uint32_t* const start = row + L.x;
   if (n == 0) {
     *start = WordAt(image, L.u, L.v);
-    return;
+    return false;
   }
-  const TWalkedCoordinates walked = walker.Walk(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v);
-  if (n % 2 != 0)
-    return;  // halfway steps need more factors of two in n than in the texel difference
-  SpanCoordinate u(L.u, S.u, n), v(L.v, S.v, n);
+  Out.Walked = walker.Walk(start, step, n, L.u, S.u - L.u, L.v, S.v - L.v);
+  Out.Start = start;
+  Out.Step = step;
+  Out.N = n;
+  Out.L = L;
+  Out.S = S;
+  // Halfway steps need more factors of two in n than in the texel difference.
+  return n % 2 == 0;
+}
+
+void SettleSpan(const EvenSpan& Span, const TTextureImage& image) {
+  const SpanCoordinate u(Span.L.u, Span.S.u, Span.N), v(Span.L.v, Span.S.v, Span.N);
   if (u.HasHalfway() || v.HasHalfway())
-    SettleHalfwayPixels(start, step, u, v, walked, image);
+    SettleHalfwayPixels(Span.Start, Span.Step, u, v, Span.Walked, image);
 }
 
 }  // namespace
@@ -215,12 +233,20 @@ void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2&
     upperEdge = EdgeStepper(t.A0, t.T0, t.A1, t.T1);
   if (t.A2.Y > t.A1.Y)
     lowerEdge = EdgeStepper(t.A1, t.T1, t.A2, t.T2);
+  // Spans with halfway steps are settled once all are walked: the walks then follow one another
+  // without a branch on each span's parity between them, which the processor mispredicts about
+  // every other time. Settling a row later changes nothing, as no other span of the triangle
+  // touches it.
+  EvenSpan even[kMaxSurfaceExtent];
+  int32_t evenCount = 0;
   for (int32_t y = t.A0.Y; y <= t.A2.Y; ++y) {
     const EdgePoint L = t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y} : longEdge.Next();
     // The middle vertex's row takes its short-edge point from edge 1 -> 2.
     const EdgePoint Sh = y < t.A1.Y         ? upperEdge.Next()
                          : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
                                             : lowerEdge.Next();
-    DrawSpan(S.PixelRow(y), L, Sh, walker, Image);
+    evenCount += WalkSpan(S.PixelRow(y), L, Sh, walker, Image, even[evenCount]);
   }
+  for (int32_t i = 0; i < evenCount; ++i)
+    SettleSpan(even[i], Image);
 }
