@@ -14,7 +14,7 @@
 // the distance from such a value to a halfway point. So the extended result rounds as the exact
 // value does, except exactly halfway, where the extended rounding errors decide. The walk takes
 // nearest integers from fixed-point walks, finds the halfway steps by number theory, and settles
-// only those with the extended operations themselves.
+// only those, as the extended additions would round them.
 
 namespace {
 
