@@ -27,13 +27,6 @@ struct THalfwaySteps {
 
 namespace halfway_detail {
 
-// floor(x / m) for 0 < m <= 1024 and x < 2^32, by a multiplication.
-inline uint32_t QuotientOf(uint32_t x, uint32_t m) {
-  auto q = uint32_t(nearest_walk_detail::QuotientOrOneLess(x, int32_t(m)));
-  q += x - q * m >= m;
-  return q;
-}
-
 // gcd(m, r) for odd m below 256 and 0 <= r < m.
 class SmallOddGcds {
  public:
@@ -73,9 +66,10 @@ inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   const bool halfway = twosOfN > twosOfD;
   // gcd(d, n) = 2^twosOfD * gcd(odd part of d mod odd part of n, odd part of n).
   const uint32_t oddN = un >> twosOfN, oddD = halfway ? ud >> twosOfD : 0;
-  const uint32_t r = oddD - oddN * QuotientOf(oddD, oddN);
+  const uint32_t r = uint32_t(nearest_walk_detail::RemainderOf(oddD, int32_t(oddN)));
   const uint32_t oddGcd = oddN < SmallOddGcds::kLimit ? kOddGcds.Of(oddN, r) : std::gcd(oddN, r);
-  const uint32_t p = QuotientOf(oddN, oddGcd) << (halfway ? twosOfN - twosOfD : 0);
+  const uint32_t p = uint32_t(nearest_walk_detail::QuotientOf(oddN, int32_t(oddGcd)))
+                     << (halfway ? twosOfN - twosOfD : 0);
   THalfwaySteps steps;
   steps.Period = halfway ? int32_t(p) : 0;
   steps.First = steps.Period / 2;

@@ -26,6 +26,15 @@ inline uint64_t QuotientOrOneLess(uint64_t x, int32_t m) {
   return uint64_t((static_cast<unsigned __int128>(x) * kReciprocals[m]) >> 64);
 }
 
+// floor(x / m) and x mod m, for 0 < m <= 1024.
+inline uint64_t QuotientOf(uint64_t x, int32_t m) {
+  const uint64_t q = QuotientOrOneLess(x, m);
+  return q + (x - q * uint64_t(m) >= uint64_t(m));
+}
+inline uint64_t RemainderOf(uint64_t x, int32_t m) {
+  return x - QuotientOf(x, m) * uint64_t(m);
+}
+
 }  // namespace nearest_walk_detail
 
 // The per-step increment of a fixed-point walk over d / m for 0 < m <= 1024, |d| < 2^30 and

@@ -31,14 +31,6 @@ inline bool KeepsToRange(int32_t a, int32_t d, int32_t n, int32_t last) {
 
 namespace range_sums_detail {
 
-// x mod m for 0 < m <= 1024, by a multiplication.
-inline uint64_t RemainderOf(uint64_t x, int32_t m) {
-  uint64_t r = x - nearest_walk_detail::QuotientOrOneLess(x, m) * uint64_t(m);
-  r -= r >= uint64_t(m) ? uint64_t(m) : 0;
-  r -= r >= uint64_t(m) ? uint64_t(m) : 0;
-  return r;
-}
-
 // RunsBelow from the extended operations themselves: the first sum's 64-bit significand counts
 // units of the grid, so s is known exactly and compared with d / n in integers.
 inline int32_t RunsBelowByAddition(int32_t a, int32_t d, int32_t n) {
@@ -66,6 +58,7 @@ inline int32_t RunsBelowByAddition(int32_t a, int32_t d, int32_t n) {
 // bits. Integers only, but for that case.
 inline int32_t RunsBelow(int32_t a, int32_t d, int32_t n) {
   using namespace range_sums_detail;
+  using nearest_walk_detail::RemainderOf;
   const int e = std::bit_width(static_cast<uint32_t>(a)) - 1;
   const int shift = 63 - e;
   const uint32_t magnitude = d < 0 ? 0u - uint32_t(d) : uint32_t(d);

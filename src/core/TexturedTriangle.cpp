@@ -78,8 +78,8 @@ class SpanCoordinate {
 
   bool HasHalfway() const { return FHalfway.Period != 0; }
   int32_t HalfwayCount() const {
-    return HasHalfway() ? int32_t(halfway_detail::QuotientOf(uint32_t(FN - FHalfway.First),
-                                                             uint32_t(FHalfway.Period))) +
+    return HasHalfway() ? int32_t(nearest_walk_detail::QuotientOf(uint32_t(FN - FHalfway.First),
+                                                                  FHalfway.Period)) +
                               1
                         : 0;
   }
@@ -88,8 +88,8 @@ class SpanCoordinate {
   int32_t HalfwayIndex(int32_t k) const {
     if (!HasHalfway() || k < FHalfway.First)
       return -1;
-    const auto i = int32_t(
-        halfway_detail::QuotientOf(uint32_t(k - FHalfway.First), uint32_t(FHalfway.Period)));
+    const auto i =
+        int32_t(nearest_walk_detail::QuotientOf(uint32_t(k - FHalfway.First), FHalfway.Period));
     return HalfwayStep(i) == k ? i : -1;
   }
 
