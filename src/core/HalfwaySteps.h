@@ -20,6 +20,7 @@
 struct THalfwaySteps {
   int32_t First = 0;
   int32_t Period = 0;  // 0: no step is halfway
+  int32_t Count = 0;   // gcd(d, n): Count periods make up n
   // The period is a power of two: d / n is then a short binary fraction, every extended sum
   // a + k * dU is exact, and a halfway value rounds to the even integer.
   bool ExactSums = false;
@@ -58,7 +59,7 @@ inline constexpr SmallOddGcds kOddGcds;
 
 }  // namespace halfway_detail
 
-// For 0 < n <= TNearestWalk::kMaxDenominator.
+// For 0 < n <= TNearestWalk::kMaxDenominator and |d| < 2^24.
 inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   using namespace halfway_detail;
   const uint32_t un = uint32_t(n), ud = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
@@ -66,13 +67,15 @@ inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   const bool halfway = twosOfN > twosOfD;
   // gcd(d, n) = 2^twosOfD * gcd(odd part of d mod odd part of n, odd part of n).
   const uint32_t oddN = un >> twosOfN, oddD = halfway ? ud >> twosOfD : 0;
-  const uint32_t r = uint32_t(nearest_walk_detail::RemainderOf(oddD, int32_t(oddN)));
+  const uint32_t r = nearest_walk_detail::SmallRemainderOf(oddD, int32_t(oddN));
   const uint32_t oddGcd = oddN < SmallOddGcds::kLimit ? kOddGcds.Of(oddN, r) : std::gcd(oddN, r);
-  const uint32_t p = uint32_t(nearest_walk_detail::QuotientOf(oddN, int32_t(oddGcd)))
+  const uint32_t p = nearest_walk_detail::SmallQuotientOf(oddN, int32_t(oddGcd))
                      << (halfway ? twosOfN - twosOfD : 0);
   THalfwaySteps steps;
   steps.Period = halfway ? int32_t(p) : 0;
   steps.First = steps.Period / 2;
+  // The halfway steps are p/2, 3p/2, ... up to n = gcd * p.
+  steps.Count = halfway ? int32_t(oddGcd << twosOfD) : 0;
   steps.ExactSums = halfway && r == 0;  // p is a power of two when the odd part of n divides d
   return steps;
 }

@@ -35,6 +35,17 @@ inline uint64_t RemainderOf(uint64_t x, int32_t m) {
   return x - QuotientOf(x, m) * uint64_t(m);
 }
 
+// floor(x / m) for x < 2^24 and 0 < m <= 1024 by one multiplication and no correction: with
+// M = ceil(2^34 / m) (the table's entry shifted, plus one), M * m exceeds 2^34 by less than m,
+// so x * M / 2^34 exceeds x / m by less than x / 2^34 < 1 / m, never reaching the next integer.
+inline uint32_t SmallQuotientOf(uint32_t x, int32_t m) {
+  const uint64_t M = (kReciprocals[m] >> 30) + 1;
+  return static_cast<uint32_t>((uint64_t{x} * M) >> 34);
+}
+inline uint32_t SmallRemainderOf(uint32_t x, int32_t m) {
+  return x - SmallQuotientOf(x, m) * uint32_t(m);
+}
+
 }  // namespace nearest_walk_detail
 
 // The per-step increment of a fixed-point walk over d / m for 0 < m <= 1024, |d| < 2^30 and

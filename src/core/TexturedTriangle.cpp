@@ -77,33 +77,22 @@ class SpanCoordinate {
       : FFrom(from), FDelta(to - from), FN(n), FHalfway(HalfwayStepsOf(FDelta, n)) {}
 
   bool HasHalfway() const { return FHalfway.Period != 0; }
-  int32_t HalfwayCount() const {
-    return HasHalfway() ? int32_t(nearest_walk_detail::QuotientOf(uint32_t(FN - FHalfway.First),
-                                                                  FHalfway.Period)) +
-                              1
-                        : 0;
-  }
+  int32_t HalfwayCount() const { return FHalfway.Count; }
   int32_t HalfwayStep(int32_t i) const { return FHalfway.First + i * FHalfway.Period; }
-  // The index of halfway step k among them, or -1 when k is not one.
-  int32_t HalfwayIndex(int32_t k) const {
-    if (!HasHalfway() || k < FHalfway.First)
-      return -1;
-    const auto i =
-        int32_t(nearest_walk_detail::QuotientOf(uint32_t(k - FHalfway.First), FHalfway.Period));
-    return HalfwayStep(i) == k ? i : -1;
-  }
 
-  // The rounded coordinate at every halfway step, as the extended additions U := U + dU give
-  // it, into Out[0 .. HalfwayCount() - 1]. Walked(k) is what the walk stored at step k: the
-  // nearest integer, exactly halfway the upper one.
-  template <class WalkedAt>
-  void Settle(int32_t* Out, WalkedAt Walked) const {
+  // The rounded coordinate at every halfway step k, as the extended additions U := U + dU give
+  // it, handed to Put(k, value) in the order of the steps. Walked(k) is what the walk stored at
+  // step k: the nearest integer, exactly halfway the upper one.
+  template <class WalkedAt, class Sink>
+  void Settle(WalkedAt Walked, Sink Put) const {
     const int32_t count = HalfwayCount();
     if (count == 0)
       return;
     if (FHalfway.ExactSums) {
-      for (int32_t i = 0; i < count; ++i)
-        Out[i] = Walked(HalfwayStep(i)) & ~1;  // exactly halfway: the even neighbour
+      for (int32_t i = 0; i < count; ++i) {
+        const int32_t k = HalfwayStep(i);
+        Put(k, Walked(k) & ~1);  // exactly halfway: the even neighbour
+      }
       return;
     }
     // Sums in one exponent range or two have closed forms, which decide from integers alone
@@ -113,15 +102,19 @@ class SpanCoordinate {
     if (FFrom >= 1 && KeepsToRange(FFrom, FDelta, FN, last)) {
       // Every halfway value rounds the same way; the walk stored the upper integer.
       const int32_t below = RunsBelow(FFrom, FDelta, FN);
-      for (int32_t i = 0; i < count; ++i)
-        Out[i] = Walked(HalfwayStep(i)) - below;
+      for (int32_t i = 0; i < count; ++i) {
+        const int32_t k = HalfwayStep(i);
+        Put(k, Walked(k) - below);
+      }
       return;
     }
     if (FFrom >= 1) {
       const TTwoRangeSums sums(FFrom, FDelta, FN, last);
       if (sums.Valid()) {
-        for (int32_t i = 0; i < count; ++i)
-          Out[i] = sums.RoundedAt(HalfwayStep(i));
+        for (int32_t i = 0; i < count; ++i) {
+          const int32_t k = HalfwayStep(i);
+          Put(k, sums.RoundedAt(k));
+        }
         return;
       }
     }
@@ -130,9 +123,10 @@ class SpanCoordinate {
     Extended sum = FFrom;
     int32_t done = 0;
     for (int32_t i = 0; i < count; ++i) {
-      for (const int32_t k = HalfwayStep(i); done < k; ++done)
+      const int32_t k = HalfwayStep(i);
+      for (; done < k; ++done)
         sum = sum + increment;
-      Out[i] = Round(sum);
+      Put(k, Round(sum));
     }
   }
 
@@ -141,26 +135,28 @@ class SpanCoordinate {
   THalfwaySteps FHalfway;
 };
 
-// Rewrites the span's pixels at the halfway steps: first those of U with V's nearest, then those
-// of V with U's value, which rewrites correctly a pixel where both are halfway.
+// Rewrites the span's pixels at the halfway steps: first those of U with V's walked value, then
+// those of V with U's value, which rewrites correctly a pixel where both are halfway.
 void SettleHalfwayPixels(uint32_t* start, int32_t step, const SpanCoordinate& u,
                          const SpanCoordinate& v, const TWalkedCoordinates& walked,
                          const TTextureImage& image) {
-  // At most one halfway step in two.
-  int32_t settledU[TNearestWalk::kMaxDenominator / 2 + 1],
-      settledV[TNearestWalk::kMaxDenominator / 2 + 1];
-  const int32_t countU = u.HalfwayCount(), countV = v.HalfwayCount();
-  u.Settle(settledU, [&](int32_t k) { return walked.U(k); });
-  v.Settle(settledV, [&](int32_t k) { return walked.V(k); });
-  for (int32_t i = 0; i < countU; ++i) {
-    const int32_t k = u.HalfwayStep(i);
-    start[ptrdiff_t(k) * step] = WordAt(image, settledU[i], walked.V(k));
-  }
+  // U at V's halfway steps: the walked value, or the settled one where U is halfway too. Only
+  // the entries of V's steps are written and read.
+  int32_t uAt[TNearestWalk::kMaxDenominator + 1];
+  const int32_t countV = v.HalfwayCount();
   for (int32_t i = 0; i < countV; ++i) {
     const int32_t k = v.HalfwayStep(i);
-    const int32_t iu = u.HalfwayIndex(k);
-    start[ptrdiff_t(k) * step] = WordAt(image, iu >= 0 ? settledU[iu] : walked.U(k), settledV[i]);
+    uAt[k] = walked.U(k);
   }
+  u.Settle([&](int32_t k) { return walked.U(k); },
+           [&](int32_t k, int32_t settled) {
+             uAt[k] = settled;
+             start[ptrdiff_t(k) * step] = WordAt(image, settled, walked.V(k));
+           });
+  v.Settle([&](int32_t k) { return walked.V(k); },
+           [&](int32_t k, int32_t settled) {
+             start[ptrdiff_t(k) * step] = WordAt(image, uAt[k], settled);
+           });
 }
 
 // A walked span of an even number of steps: its halfway pixels are settled after the triangle's

@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "core/ExtendedReal.h"
 #include "core/HalfwaySteps.h"
@@ -73,19 +74,48 @@ TEST(FixedStepUp, NeverBelowTheQuotientAndAtMostTwoUnitsAbove) {
       }
 }
 
+// The one-multiplication quotient, at both ends of its range for every divisor, where a too
+// small reciprocal would first go wrong, and in between.
+TEST(NearestWalk, SmallQuotientIsTheFloorQuotientBelowTwoToThe24) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<uint32_t> anywhere(0, (1u << 24) - 1);
+  for (int32_t m = 1; m <= TNearestWalk::kMaxDenominator; ++m) {
+    const uint32_t um = uint32_t(m), top = 1u << 24;
+    std::vector<uint32_t> xs;
+    for (uint32_t i = 0; i < 3 * um; ++i) {
+      xs.push_back(i);
+      xs.push_back(top - 1 - i);
+    }
+    for (int i = 0; i < 200; ++i)
+      xs.push_back(anywhere(rng));
+    for (uint32_t x : xs) {
+      ASSERT_EQ(nearest_walk_detail::SmallQuotientOf(x, m), x / um) << x << " / " << m;
+      ASSERT_EQ(nearest_walk_detail::SmallRemainderOf(x, m), x % um) << x << " % " << m;
+    }
+  }
+}
+
 TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
   // The small-gcd table behind it, entry by entry.
   for (uint32_t m = 1; m < halfway_detail::SmallOddGcds::kLimit; m += 2)
     for (uint32_t r = 0; r < m; ++r)
       ASSERT_EQ(halfway_detail::kOddGcds.Of(m, r), std::gcd(m, r)) << m << " " << r;
+  std::vector<int32_t> differences;
+  for (int32_t d = -260; d <= 260; ++d)
+    differences.push_back(d);
+  for (int32_t d : {(1 << 24) - 1, (1 << 24) - 2, -(1 << 24) + 1, 3 * 5 * 7 * 11 * 13 * 64})
+    differences.push_back(d);
   for (int32_t n = 1; n <= 200; ++n)
-    for (int32_t d = -260; d <= 260; ++d) {
+    for (int32_t d : differences) {
       const THalfwaySteps steps = HalfwayStepsOf(d, n);
+      int32_t listedCount = 0;
       for (int32_t k = 0; k <= n; ++k) {
         const bool listed =
             steps.Period != 0 && k >= steps.First && (k - steps.First) % steps.Period == 0;
         ASSERT_EQ(listed, ExactlyHalfway(0, d, n, k)) << d << "/" << n << " k " << k;
+        listedCount += listed;
       }
+      ASSERT_EQ(steps.Count, listedCount) << d << "/" << n;
       if (steps.ExactSums) {
         // Every extended sum is exact, so at a halfway step it is the halfway value itself.
         const Extended increment = Extended(d) / Extended(n);
