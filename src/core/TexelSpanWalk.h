@@ -102,7 +102,7 @@ class TTexelSpanWalker {
     using namespace texel_walk_detail;
     const TWalkedCoordinates c = Coordinates(n, u0, du, v0, dv);
     if constexpr (kPacked) {
-      if (c.FracBits != 32) {
+      if (n <= FPackedLongest) {  // the span Coordinates gave packed halves
         // Both halves stay within [0, 2^32), so a borrow or carry between them by a negative U
         // step is undone within the same addition.
         const uint64_t p = (uint64_t(c.VStart) << 32) + uint64_t(c.UStart);
