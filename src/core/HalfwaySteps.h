@@ -59,6 +59,14 @@ inline constexpr SmallOddGcds kOddGcds;
 
 }  // namespace halfway_detail
 
+// Whether any step is halfway: n holds more factors of two than d, that is n's lowest set bit
+// lies above d's (d = 0 has none and is never halfway). No branch: a span's walk asks it.
+inline bool HasHalfwaySteps(int32_t d, int32_t n) {
+  const uint32_t un = uint32_t(n), ud = uint32_t(d);
+  const uint32_t lowN = un & (0u - un), lowD = ud & (0u - ud);
+  return lowN > lowD && ud != 0;
+}
+
 // For 0 < n <= TNearestWalk::kMaxDenominator and |d| < 2^24.
 inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   using namespace halfway_detail;

@@ -159,9 +159,9 @@ void SettleHalfwayPixels(uint32_t* start, int32_t step, const SpanCoordinate& u,
            });
 }
 
-// A walked span of an even number of steps, whose halfway pixels are settled after the
+// A walked span with halfway steps, whose halfway pixels are settled after the
 // triangle's walks: kept small, as the walks want the first-level cache for texels.
-struct EvenSpan {
+struct HalfwaySpan {
   uint32_t* Start;
   int32_t N;  // negative when walked leftward
   int32_t Lu, Lv, Su, Sv;
@@ -170,7 +170,7 @@ struct EvenSpan {
 // Walks the span; true when it is to be settled, its details then in Out.
 template <bool kPacked>
 bool WalkSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexelSpanWalker& walker,
-              const TTextureImage& image, EvenSpan& Out) {
+              const TTextureImage& image, HalfwaySpan& Out) {
   const int32_t n = S.x >= L.x ? S.x - L.x : L.x - S.x;
   const int32_t step = L.x <= S.x ? 1 : -1;  // walked from the long-edge end
   uint32_t* const start = row + L.x;
@@ -185,14 +185,14 @@ bool WalkSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexe
   Out.Lv = L.v;
   Out.Su = S.u;
   Out.Sv = S.v;
-  // Halfway steps need more factors of two in n than in the texel difference.
-  return n % 2 == 0;
+  // Only spans with halfway steps in U or V need settling.
+  return HasHalfwaySteps(S.u - L.u, n) | HasHalfwaySteps(S.v - L.v, n);
 }
 
-// Walks every row of the triangle; returns how many spans it left in even[] to be settled.
+// Walks every row of the triangle; returns how many spans it left in halfway[] to be settled.
 template <bool kPacked>
 int32_t WalkRows(const SortedTriangle& t, TBmpSpeed& S, const TTextureImage& Image,
-                 const TTexelSpanWalker& walker, EvenSpan* even) {
+                 const TTexelSpanWalker& walker, HalfwaySpan* halfway) {
   EdgeStepper longEdge, upperEdge, lowerEdge;
   if (t.A2.Y > t.A0.Y)
     longEdge = EdgeStepper(t.A0, t.T0, t.A2, t.T2);
@@ -200,16 +200,16 @@ int32_t WalkRows(const SortedTriangle& t, TBmpSpeed& S, const TTextureImage& Ima
     upperEdge = EdgeStepper(t.A0, t.T0, t.A1, t.T1);
   if (t.A2.Y > t.A1.Y)
     lowerEdge = EdgeStepper(t.A1, t.T1, t.A2, t.T2);
-  int32_t evenCount = 0;
+  int32_t halfwayCount = 0;
   for (int32_t y = t.A0.Y; y <= t.A2.Y; ++y) {
     const EdgePoint L = t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y} : longEdge.Next();
     // The middle vertex's row takes its short-edge point from edge 1 -> 2.
     const EdgePoint Sh = y < t.A1.Y         ? upperEdge.Next()
                          : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
                                             : lowerEdge.Next();
-    evenCount += WalkSpan<kPacked>(S.PixelRow(y), L, Sh, walker, Image, even[evenCount]);
+    halfwayCount += WalkSpan<kPacked>(S.PixelRow(y), L, Sh, walker, Image, halfway[halfwayCount]);
   }
-  return evenCount;
+  return halfwayCount;
 }
 
 // The row loop once with the packed walk, compiled for BMI2, and once without; each with all
@@ -218,23 +218,24 @@ __attribute__((target("bmi2"), flatten)) int32_t WalkRowsPacked(const SortedTria
                                                                 TBmpSpeed& S,
                                                                 const TTextureImage& Image,
                                                                 const TTexelSpanWalker& walker,
-                                                                EvenSpan* even) {
-  return WalkRows<true>(t, S, Image, walker, even);
+                                                                HalfwaySpan* halfway) {
+  return WalkRows<true>(t, S, Image, walker, halfway);
 }
 
 __attribute__((flatten)) int32_t WalkRowsSeparate(const SortedTriangle& t, TBmpSpeed& S,
                                                   const TTextureImage& Image,
-                                                  const TTexelSpanWalker& walker, EvenSpan* even) {
-  return WalkRows<false>(t, S, Image, walker, even);
+                                                  const TTexelSpanWalker& walker,
+                                                  HalfwaySpan* halfway) {
+  return WalkRows<false>(t, S, Image, walker, halfway);
 }
 
-void SettleSpan(const EvenSpan& Span, const TTexelSpanWalker& walker, const TTextureImage& image) {
+void SettleSpan(const HalfwaySpan& Span, const TTexelSpanWalker& walker,
+                const TTextureImage& image) {
   const int32_t n = Span.N < 0 ? -Span.N : Span.N;
   const SpanCoordinate u(Span.Lu, Span.Su, n), v(Span.Lv, Span.Sv, n);
-  if (u.HasHalfway() || v.HasHalfway())
-    SettleHalfwayPixels(
-        Span.Start, Span.N < 0 ? -1 : 1, u, v,
-        walker.Coordinates(n, Span.Lu, Span.Su - Span.Lu, Span.Lv, Span.Sv - Span.Lv), image);
+  SettleHalfwayPixels(Span.Start, Span.N < 0 ? -1 : 1, u, v,
+                      walker.Coordinates(n, Span.Lu, Span.Su - Span.Lu, Span.Lv, Span.Sv - Span.Lv),
+                      image);
 }
 
 }  // namespace
@@ -266,12 +267,12 @@ void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2&
   // The texels all lie inside the image: no texel row is ever stale and no check is needed.
   const TTexelSpanWalker walker(Image);
   // Spans with halfway steps are settled once all are walked: the walks then follow one another
-  // without a branch on each span's parity between them, which the processor mispredicts about
-  // every other time. Settling a row later changes nothing, as no other span of the triangle
+  // without a branch between them on whether a span has halfway steps, which the processor
+  // would mispredict often. Settling a row later changes nothing, as no other span of the triangle
   // touches it.
-  EvenSpan even[kMaxSurfaceExtent];
-  const int32_t evenCount = walker.Packed() ? WalkRowsPacked(t, S, Image, walker, even)
-                                            : WalkRowsSeparate(t, S, Image, walker, even);
-  for (int32_t i = 0; i < evenCount; ++i)
-    SettleSpan(even[i], walker, Image);
+  HalfwaySpan halfway[kMaxSurfaceExtent];
+  const int32_t halfwayCount = walker.Packed() ? WalkRowsPacked(t, S, Image, walker, halfway)
+                                               : WalkRowsSeparate(t, S, Image, walker, halfway);
+  for (int32_t i = 0; i < halfwayCount; ++i)
+    SettleSpan(halfway[i], walker, Image);
 }

@@ -116,6 +116,7 @@ TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
         listedCount += listed;
       }
       ASSERT_EQ(steps.Count, listedCount) << d << "/" << n;
+      ASSERT_EQ(HasHalfwaySteps(d, n), listedCount > 0) << d << "/" << n;
       if (steps.ExactSums) {
         // Every extended sum is exact, so at a halfway step it is the halfway value itself.
         const Extended increment = Extended(d) / Extended(n);
