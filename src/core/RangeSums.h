@@ -59,19 +59,19 @@ inline int32_t RunsBelowByAddition(int32_t a, int32_t d, int32_t n) {
 inline int32_t RunsBelow(int32_t a, int32_t d, int32_t n) {
   using namespace range_sums_detail;
   using nearest_walk_detail::RemainderOf;
+  using nearest_walk_detail::SmallRemainderOf;
   const int e = std::bit_width(static_cast<uint32_t>(a)) - 1;
   const int shift = 63 - e;
   const uint32_t magnitude = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
-  const uint64_t r =
-      RemainderOf(RemainderOf(magnitude, n) * RemainderOf(uint64_t{1} << shift, n), n);
+  // Both factors are below n <= 2^10, so their product is small enough for the short division.
+  const uint64_t r = SmallRemainderOf(
+      SmallRemainderOf(magnitude, n) * uint32_t(RemainderOf(uint64_t{1} << shift, n)), n);
   // |X| - 1/2 - its integer part, times 2n.
   const uint64_t fromHalfway = 2 * r > uint64_t(n) ? 2 * r - n : n - 2 * r;
   // The integer bits of |X|: as many as of 2^bits(d) * 2^shift / 2^(bits(n) - 1), or one fewer
   // where |d| / n falls short of 2^(bits(d) - bits(n)).
   const int bitsOfD = std::bit_width(magnitude), bitsOfN = std::bit_width(uint32_t(n));
-  const bool shorter = bitsOfN >= bitsOfD
-                           ? (uint64_t{magnitude} << (bitsOfN - bitsOfD)) < uint64_t(n)
-                           : magnitude < (uint64_t(n) << (bitsOfD - bitsOfN));
+  const bool shorter = (uint64_t{magnitude} << bitsOfN) < (uint64_t(n) << bitsOfD);
   const int fractionBits = 64 - (bitsOfD + shift - bitsOfN + 1 - shorter);
   // Rounding to 64 bits moves |X| by at most 2^-(fractionBits + 1): onto the halfway point only
   // if fromHalfway / (2n) is within that.
