@@ -80,6 +80,18 @@ class SpanCoordinate {
   int32_t HalfwayCount() const { return FHalfway.Count; }
   int32_t HalfwayStep(int32_t i) const { return FHalfway.First + i * FHalfway.Period; }
 
+  // The rounded coordinate at the middle step n / 2 where there is at most one halfway step.
+  // One halfway step means gcd(d, n) = 1: it is the middle one, d is odd, and the walk stored
+  // the upper integer a + (d + 1) / 2 there. With none, d is even and a + d / 2 is exact.
+  int32_t AtMiddle() const {
+    if (HalfwayCount() == 0)
+      return FFrom + FDelta / 2;
+    int32_t value = 0;
+    Settle([&](int32_t) { return FFrom + (FDelta + 1) / 2; },
+           [&](int32_t, int32_t settled) { value = settled; });
+    return value;
+  }
+
   // The rounded coordinate at every halfway step k, as the extended additions U := U + dU give
   // it, handed to Put(k, value) in the order of the steps. Walked(k) is what the walk stored at
   // step k: the nearest integer, exactly halfway the upper one.
@@ -233,6 +245,12 @@ void SettleSpan(const HalfwaySpan& Span, const TTexelSpanWalker& walker,
                 const TTextureImage& image) {
   const int32_t n = Span.N < 0 ? -Span.N : Span.N;
   const SpanCoordinate u(Span.Lu, Span.Su, n), v(Span.Lv, Span.Sv, n);
+  if ((u.HalfwayCount() | v.HalfwayCount()) <= 1) {
+    // Only the middle pixel is halfway (in U, V or both): nothing of the walk is needed.
+    Span.Start[ptrdiff_t(n / 2) * (Span.N < 0 ? -1 : 1)] =
+        WordAt(image, u.AtMiddle(), v.AtMiddle());
+    return;
+  }
   SettleHalfwayPixels(Span.Start, Span.N < 0 ? -1 : 1, u, v,
                       walker.Coordinates(n, Span.Lu, Span.Su - Span.Lu, Span.Lv, Span.Sv - Span.Lv),
                       image);
