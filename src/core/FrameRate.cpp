@@ -1,13 +1,68 @@
 #include "core/FrameRate.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// |Value| * 100 rounded to the nearest integer, ties to even, as printf rounds the exact binary
+// value to two decimals: exactly, from the 64-bit significand. False for values it does not
+// cover (not finite, or 2^53 and more), which the library formats instead.
+bool HundredthsOf(Extended Value, uint64_t& Hundredths, bool& Negative) {
+  uint64_t significand;
+  uint16_t signAndExponent;
+  std::memcpy(&significand, &Value, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&Value) + 8, sizeof signAndExponent);
+  const int biased = signAndExponent & 0x7FFF;
+  Negative = (signAndExponent >> 15) != 0;
+  if (biased == 0x7FFF || biased - 16383 >= 53)
+    return false;
+  // Value = significand * 2^-shift.
+  const int shift = 63 - (biased - 16383);
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(significand) * 100;
+  if (shift >= 128) {  // far below a hundredth
+    Hundredths = 0;
+    return true;
+  }
+  const uint64_t whole = uint64_t(scaled >> shift);
+  const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  Hundredths = whole + (rest > half || (rest == half && (whole & 1)));
+  return true;
+}
+
+}  // namespace
 
 std::string FormatFrameRate(Extended FramesPerSecond, std::string_view DecimalSeparator) {
+  const std::string_view point = DecimalSeparator.empty() ? "." : DecimalSeparator;
+  uint64_t hundredths;
+  bool negative;
+  if (HundredthsOf(FramesPerSecond, hundredths, negative)) {
+    // Digits from the last: two decimals, then the whole part (at least one digit).
+    char digits[24];
+    char* first = digits + sizeof digits;
+    uint64_t whole = hundredths / 100;
+    const unsigned fraction = unsigned(hundredths % 100);
+    do {
+      *--first = char('0' + whole % 10);
+      whole /= 10;
+    } while (whole != 0);
+    std::string text;
+    text.reserve(32);
+    if (negative)
+      text += '-';
+    text.append(first, digits + sizeof digits);
+    text += point;
+    text += char('0' + fraction / 10);
+    text += char('0' + fraction % 10);
+    return text + " FPS";
+  }
   char digits[64];
   const auto [end, error] =
       std::to_chars(digits, digits + sizeof digits, FramesPerSecond, std::chars_format::fixed, 2);
   std::string text(digits, error == std::errc() ? end : digits);
-  if (const size_t point = text.find('.'); point != std::string::npos)
-    text.replace(point, 1, DecimalSeparator.empty() ? "." : DecimalSeparator);
+  if (const size_t at = text.find('.'); at != std::string::npos)
+    text.replace(at, 1, point);
   return text + " FPS";
 }

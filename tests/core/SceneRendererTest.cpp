@@ -2,7 +2,12 @@
 // buffering, a textured face checked texel by texel, and the caption.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <regex>
+#include <vector>
 
 #include "core/FrameRate.h"
 #include "core/SceneRenderer.h"
@@ -150,4 +155,36 @@ TEST(FrameRate, FormatsWithTwoDecimalsAndTheGivenSeparator) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatFrameRate(c.fps, c.separator), c.text);
+}
+
+// The caption rounds the exact binary value itself; the library's fixed formatting is the
+// reference, over exact ties, fractions, tiny and huge values, and those it formats itself.
+TEST(FrameRate, RoundsAsTheLibraryFormatsTwoDecimals) {
+  const auto library = [](Extended x) {
+    char digits[128];
+    const auto [end, error] =
+        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, 2);
+    return std::string(digits, error == std::errc() ? end : digits) + " FPS";
+  };
+  std::mt19937_64 rng(17);
+  std::vector<Extended> values = {0.0L,
+                                  -0.0L,
+                                  0.005L,
+                                  0.015L,
+                                  2.5L,
+                                  1.005L,
+                                  9007199254740991.5L,
+                                  9007199254740992.0L,
+                                  1e30L,
+                                  std::numeric_limits<Extended>::infinity(),
+                                  std::numeric_limits<Extended>::quiet_NaN(),
+                                  std::numeric_limits<Extended>::denorm_min()};
+  for (int i = 0; i < 20000; ++i) {
+    values.push_back(Extended(rng() % 100000000) / 8);  // every kind of tie at the third decimal
+    values.push_back(Extended(rng() % 2000000000) / Extended(rng() % 100000 + 1));
+    values.push_back(std::ldexp(Extended(rng()), -int(rng() % 140)));
+    values.push_back(-Extended(rng() % 1000000) / 64);
+  }
+  for (const Extended x : values)
+    ASSERT_EQ(FormatFrameRate(x, "."), library(x)) << double(x);
 }
