@@ -14,11 +14,54 @@ constexpr Extended kScreenCentre = 200;
 
 }  // namespace
 
+namespace {
+
+// The sine and cosine of every position of a 360-step slider, worked out once by the same
+// extended operations as for any position: a frame then takes its three pairs from the table
+// instead of three argument reductions of the library's sine (half a microsecond).
+class TSliderAngles {
+ public:
+  static constexpr int32_t kPositions = 361;
+
+  TSliderAngles() : FStep(AngleStepFor(kPositions - 1)) {
+    for (int32_t p = 0; p < kPositions; ++p) {
+      const Extended angle = Extended(p) * FStep;
+      FSin[p] = std::sin(angle);
+      FCos[p] = std::cos(angle);
+    }
+  }
+
+  // Into Sin and Cos for position P at AngleStep; false where the table does not hold them.
+  bool Find(int32_t P, Extended AngleStep, Extended& Sin, Extended& Cos) const {
+    if (AngleStep != FStep || P < 0 || P >= kPositions)
+      return false;
+    Sin = FSin[P];
+    Cos = FCos[P];
+    return true;
+  }
+
+ private:
+  Extended FStep;
+  Extended FSin[kPositions], FCos[kPositions];
+};
+
+void SineAndCosine(int32_t Position, Extended AngleStep, Extended& Sin, Extended& Cos) {
+  static const TSliderAngles table;
+  if (table.Find(Position, AngleStep, Sin, Cos))
+    return;
+  const Extended angle = Extended(Position) * AngleStep;
+  Sin = std::sin(angle);
+  Cos = std::cos(angle);
+}
+
+}  // namespace
+
 TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep) {
-  const Extended ax = Extended(X) * AngleStep;
-  const Extended ay = Extended(Y) * AngleStep;
-  const Extended az = Extended(Z) * AngleStep;
-  return {std::sin(ax), std::cos(ax), std::sin(ay), std::cos(ay), std::sin(az), std::cos(az)};
+  TRotation r;
+  SineAndCosine(X, AngleStep, r.sx, r.cx);
+  SineAndCosine(Y, AngleStep, r.sy, r.cy);
+  SineAndCosine(Z, AngleStep, r.sz, r.cz);
+  return r;
 }
 
 void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,

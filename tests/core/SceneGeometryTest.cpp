@@ -1,6 +1,8 @@
 // Rotation, projection and rounding of the cube to screen triangles, and the facing test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <map>
 
 #include "core/SceneGeometry.h"
@@ -27,6 +29,24 @@ TEST(SceneGeometry, AngleStepIsTheExtendedQuotientOfTheDecimalTurn) {
   EXPECT_EQ(AngleStepFor(360), 6.2831852L / 360.0L);
   EXPECT_LT(kFullTurn, 6.283185307179586477L);  // deliberately short of 2 pi
   EXPECT_NEAR(double(6.283185307179586477L - kFullTurn), 1.07e-7, 0.01e-7);
+}
+
+// Every position's sines and cosines are those of its extended angle, bit for bit, whether a
+// frame takes them from the slider table or works them out (other steps, other positions).
+TEST(SceneGeometry, RotationHoldsTheSineAndCosineOfEachAngle) {
+  const auto expectExact = [](int32_t p, Extended step, Extended sine, Extended cosine) {
+    const Extended angle = Extended(p) * step;
+    const Extended s = std::sin(angle), c = std::cos(angle);
+    EXPECT_EQ(0, std::memcmp(&sine, &s, 10)) << p;
+    EXPECT_EQ(0, std::memcmp(&cosine, &c, 10)) << p;
+  };
+  for (const Extended step : {AngleStepFor(360), AngleStepFor(100)})
+    for (int32_t p = -2; p <= 362; ++p) {
+      const TRotation r = RotationFor(p, 360 - p, p / 2, step);
+      expectExact(p, step, r.sx, r.cx);
+      expectExact(360 - p, step, r.sy, r.cy);
+      expectExact(p / 2, step, r.sz, r.cz);
+    }
 }
 
 TEST(SceneGeometry, KnownPoses) {
