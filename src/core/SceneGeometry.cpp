@@ -75,21 +75,46 @@ void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extende
   v = (d * z + h * y) / Extended(f);
 }
 
-TTriangle2 ScreenTriangle(const TTriangle3& Model, const TRotation& R, bool Persp) {
+TPoint2 ScreenPoint(const TPoint3& Model, const TRotation& R, bool Persp) {
   const auto [sx, cx, sy, cy, sz, cz] = R;
-  TTriangle2 screen;
-  for (int k = 0; k < 3; ++k) {
-    const Extended X = Model[k].X, Y = Model[k].Y, Z = Model[k].Z;
-    const Extended negX = Extended(-Model[k].X);
-    // Written exactly as associated: a - b - c is (a - b) - c.
-    const Extended xr = ((X * cy) * cz - Y * sy) - (Z * cy) * sz;
-    const Extended yr =
-        (((sx * sy) * cz + cx * sz) * negX - (Y * sx) * cy) - (cx * cz - (sx * sy) * sz) * Z;
-    const Extended zr =
-        ((sx * sz - (cx * sy) * cz) * X - (Y * cx) * cy) + ((cx * sy) * sz + sx * cz) * Z;
-    Extended u = xr, v = yr;
-    Project(Persp, xr, yr, zr, kEyeHeight, kEyeDistance, u, v);
-    screen[k] = {Round(u + kScreenCentre), Round(v + kScreenCentre)};
-  }
-  return screen;
+  const Extended X = Model.X, Y = Model.Y, Z = Model.Z;
+  const Extended negX = Extended(-Model.X);
+  // Written exactly as associated: a - b - c is (a - b) - c.
+  const Extended xr = ((X * cy) * cz - Y * sy) - (Z * cy) * sz;
+  const Extended yr =
+      (((sx * sy) * cz + cx * sz) * negX - (Y * sx) * cy) - (cx * cz - (sx * sy) * sz) * Z;
+  const Extended zr =
+      ((sx * sz - (cx * sy) * cz) * X - (Y * cx) * cy) + ((cx * sy) * sz + sx * cz) * Z;
+  Extended u = xr, v = yr;
+  Project(Persp, xr, yr, zr, kEyeHeight, kEyeDistance, u, v);
+  return {Round(u + kScreenCentre), Round(v + kScreenCentre)};
+}
+
+TTriangle2 ScreenTriangle(const TTriangle3& Model, const TRotation& R, bool Persp) {
+  return {ScreenPoint(Model[0], R, Persp), ScreenPoint(Model[1], R, Persp),
+          ScreenPoint(Model[2], R, Persp)};
+}
+
+std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, const TRotation& R,
+                                                       bool Persp) {
+  // The twelve triangles share the cube's eight corners: each distinct model point is turned
+  // and projected once, which gives it the same screen point every time.
+  TPoint3 seen[3 * kCubeTriangles];
+  TPoint2 screen[3 * kCubeTriangles];
+  int32_t seenCount = 0;
+  std::array<TTriangle2, kCubeTriangles> triangles;
+  for (int32_t i = 0; i < kCubeTriangles; ++i)
+    for (int32_t k = 0; k < 3; ++k) {
+      const TPoint3& p = Model[i][k];
+      int32_t j = 0;
+      while (j < seenCount && !(seen[j].X == p.X && seen[j].Y == p.Y && seen[j].Z == p.Z))
+        ++j;
+      if (j == seenCount) {
+        seen[j] = p;
+        screen[j] = ScreenPoint(p, R, Persp);
+        ++seenCount;
+      }
+      triangles[i][k] = screen[j];
+    }
+  return triangles;
 }

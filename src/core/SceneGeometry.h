@@ -41,8 +41,15 @@ TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep);
 void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
              Extended& v);
 
-// Model triangle -> rotated, projected, rounded screen triangle (origin at pixel (200, 200)).
+// Model point -> rotated, projected, rounded screen point (origin at pixel (200, 200)).
+TPoint2 ScreenPoint(const TPoint3& Model, const TRotation& R, bool Persp);
+
+// The same for the three points of a triangle.
 TTriangle2 ScreenTriangle(const TTriangle3& Model, const TRotation& R, bool Persp);
+
+// The screen triangles of a whole model, each distinct point worked out once.
+std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, const TRotation& R,
+                                                       bool Persp);
 
 // Positive exactly when the screen triangle runs counter-clockwise (Y points down).
 inline int32_t FacingValue(const TTriangle2& P) {

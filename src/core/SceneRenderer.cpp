@@ -17,8 +17,10 @@ void DrawScene(const TSceneSettings& Settings, Extended AngleStep, const TCubeMo
   // The ring takes the pen of the previous frame on this surface: black the first time.
   S.Rectangle(0, 0, 400, 400);
   S.FPenColor = kOutlineColor;
+  const std::array<TTriangle2, kCubeTriangles> triangles =
+      ScreenTriangles(CubeModel, rotation, Settings.Persp);
   for (int i = 0; i < kCubeTriangles; ++i) {
-    const TTriangle2 screen = ScreenTriangle(CubeModel[i], rotation, Settings.Persp);
+    const TTriangle2& screen = triangles[i];
     if (FacingValue(screen) <= 0)
       continue;  // turned away, or edge-on
     // Fill first, then outline: a later fill covers an earlier outline where they overlap.

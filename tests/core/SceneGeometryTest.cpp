@@ -49,6 +49,22 @@ TEST(SceneGeometry, RotationHoldsTheSineAndCosineOfEachAngle) {
     }
 }
 
+// A whole model at once gives each triangle what it gives alone, shared corners or not.
+TEST(SceneGeometry, ScreenTrianglesOfAModelAreThoseOfEachTriangle) {
+  TCubeModel cube, loose;
+  BuildCubeModel(cube);
+  for (int i = 0; i < kCubeTriangles; ++i)  // no point shared, and one repeated in a triangle
+    loose[i] = {{{i, 2 * i, -i}, {100 - i, 3, 7 * i}, {i, 2 * i, -i}}};
+  for (const TCubeModel* model : {&cube, &loose})
+    for (const bool persp : {false, true})
+      for (int32_t pose = 0; pose <= 360; pose += 7) {
+        const TRotation r = RotationFor(pose, (pose * 3) % 361, 360 - pose, AngleStepFor(360));
+        const auto all = ScreenTriangles(*model, r, persp);
+        for (int i = 0; i < kCubeTriangles; ++i)
+          ASSERT_EQ(all[i], ScreenTriangle((*model)[i], r, persp)) << pose << " " << i;
+      }
+}
+
 TEST(SceneGeometry, KnownPoses) {
   struct Case {
     int32_t x, y, z;
