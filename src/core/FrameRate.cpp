@@ -39,7 +39,7 @@ std::string FormatFrameRate(Extended FramesPerSecond, std::string_view DecimalSe
   uint64_t hundredths;
   bool negative;
   if (HundredthsOf(FramesPerSecond, hundredths, negative)) {
-    // Digits from the last: two decimals, then the whole part (at least one digit).
+    // The whole part's digits from the last one (at least one digit), then the two decimals.
     char digits[24];
     char* first = digits + sizeof digits;
     uint64_t whole = hundredths / 100;
@@ -49,14 +49,14 @@ std::string FormatFrameRate(Extended FramesPerSecond, std::string_view DecimalSe
       whole /= 10;
     } while (whole != 0);
     std::string text;
-    text.reserve(32);
     if (negative)
       text += '-';
     text.append(first, digits + sizeof digits);
     text += point;
-    text += char('0' + fraction / 10);
-    text += char('0' + fraction % 10);
-    return text + " FPS";
+    const char decimals[] = {char('0' + fraction / 10), char('0' + fraction % 10)};
+    text.append(decimals, 2);
+    text += " FPS";
+    return text;
   }
   char digits[64];
   const auto [end, error] =
