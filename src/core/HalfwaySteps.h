@@ -64,7 +64,8 @@ inline constexpr SmallOddGcds kOddGcds;
 inline bool HasHalfwaySteps(int32_t d, int32_t n) {
   const uint32_t un = uint32_t(n), ud = uint32_t(d);
   const uint32_t lowN = un & (0u - un), lowD = ud & (0u - ud);
-  return lowN > lowD && ud != 0;
+  // Less one, d = 0's empty bit becomes the largest value and fails the comparison.
+  return lowD - 1 < lowN - 1;
 }
 
 // For 0 < n <= TNearestWalk::kMaxDenominator and |d| < 2^24.

@@ -8,10 +8,11 @@
 namespace {
 
 // Parallel bit extract exists with BMI2 but is microcoded, and slow, on AMD families 15h and 17h.
+// (The packed walk's callers are compiled for BMI1 as well.)
 bool HasFastBitExtract() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("amdfam15h") &&
-         !__builtin_cpu_is("amdfam17h");
+  return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("bmi") &&
+         !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
 }
 
 bool packedWalk = HasFastBitExtract();

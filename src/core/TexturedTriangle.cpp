@@ -224,13 +224,14 @@ int32_t WalkRows(const SortedTriangle& t, TBmpSpeed& S, const TTextureImage& Ima
   return halfwayCount;
 }
 
-// The row loop once with the packed walk, compiled for BMI2, and once without; each with all
+// The row loop once with the packed walk, compiled for BMI2 (and BMI1, which every processor
+// with BMI2 has: its bit instructions shorten the span set-up), and once without; each with all
 // it calls inlined.
-__attribute__((target("bmi2"), flatten)) int32_t WalkRowsPacked(const SortedTriangle& t,
-                                                                TBmpSpeed& S,
-                                                                const TTextureImage& Image,
-                                                                const TTexelSpanWalker& walker,
-                                                                HalfwaySpan* halfway) {
+__attribute__((target("bmi,bmi2"), flatten)) int32_t WalkRowsPacked(const SortedTriangle& t,
+                                                                    TBmpSpeed& S,
+                                                                    const TTextureImage& Image,
+                                                                    const TTexelSpanWalker& walker,
+                                                                    HalfwaySpan* halfway) {
   return WalkRows<true>(t, S, Image, walker, halfway);
 }
 
