@@ -76,7 +76,6 @@ class SpanCoordinate {
   SpanCoordinate(int32_t from, int32_t to, int32_t n)
       : FFrom(from), FDelta(to - from), FN(n), FHalfway(HalfwayStepsOf(FDelta, n)) {}
 
-  bool HasHalfway() const { return FHalfway.Period != 0; }
   int32_t HalfwayCount() const { return FHalfway.Count; }
   int32_t HalfwayStep(int32_t i) const { return FHalfway.First + i * FHalfway.Period; }
 
@@ -86,9 +85,9 @@ class SpanCoordinate {
   int32_t AtMiddle() const {
     if (HalfwayCount() == 0)
       return FFrom + FDelta / 2;
-    int32_t value = 0;
-    Settle([&](int32_t) { return FFrom + (FDelta + 1) / 2; },
-           [&](int32_t, int32_t settled) { value = settled; });
+    const int32_t upper = FFrom + (FDelta + 1) / 2;
+    int32_t value = upper;
+    Settle([&](int32_t) { return upper; }, [&](int32_t, int32_t settled) { value = settled; });
     return value;
   }
 
