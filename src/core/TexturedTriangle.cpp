@@ -196,8 +196,8 @@ bool WalkSpan(uint32_t* row, const EdgePoint& L, const EdgePoint& S, const TTexe
   Out.Lv = L.v;
   Out.Su = S.u;
   Out.Sv = S.v;
-  // Only spans with halfway steps in U or V need settling.
-  return HasHalfwaySteps(S.u - L.u, n) | HasHalfwaySteps(S.v - L.v, n);
+  // Only spans with halfway steps in U or V need settling (both asked, no branch between).
+  return (int(HasHalfwaySteps(S.u - L.u, n)) | int(HasHalfwaySteps(S.v - L.v, n))) != 0;
 }
 
 // Walks every row of the triangle; returns how many spans it left in halfway[] to be settled.
