@@ -12,10 +12,6 @@ constexpr Extended kEyeDistance = 500;
 constexpr Extended kEyeHeight = 0;
 constexpr Extended kScreenCentre = 200;
 
-}  // namespace
-
-namespace {
-
 // The sine and cosine of every position of a 360-step slider, worked out once by the same
 // extended operations as for any position: a frame then takes its three pairs from the table
 // instead of three argument reductions of the library's sine (half a microsecond).
