@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <regex>
 #include <vector>
 
 #include "core/FrameRate.h"
@@ -134,7 +133,16 @@ TEST(SceneRenderer, CaptionIsTheFrameRateWithTwoDecimals) {
   Scene scene;
   TImageDeviceContext dc(400, 400);
   const std::string caption = scene.Render(TSceneSettings{}, &dc);
-  EXPECT_TRUE(std::regex_match(caption, std::regex(R"([0-9]+\.[0-9]{2} FPS)"))) << caption;
+  // Digits, a point, exactly two digits, " FPS".
+  const size_t point = caption.find('.');
+  const auto digits = [&](size_t from, size_t to) {
+    return from < to && caption.find_first_not_of("0123456789", from) >= to;
+  };
+  ASSERT_NE(point, std::string::npos) << caption;
+  ASSERT_EQ(caption.size(), point + 7) << caption;
+  EXPECT_TRUE(digits(0, point) && digits(point + 1, point + 3) &&
+              caption.compare(point + 3, 4, " FPS") == 0)
+      << caption;
 }
 
 TEST(FrameRate, FormatsWithTwoDecimalsAndTheGivenSeparator) {
