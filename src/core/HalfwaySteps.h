@@ -59,21 +59,19 @@ inline constexpr SmallOddGcds kOddGcds;
 
 }  // namespace halfway_detail
 
-// Whether any step is halfway: n holds more factors of two than d, that is n's lowest set bit
-// lies above d's (d = 0 has none and is never halfway). No branch: a span's walk asks it.
+// Whether any step is halfway: n holds more factors of two than d (d = 0 counts 32 and is never
+// halfway; a negative d has the factors of its magnitude). No branch: a span's walk asks it.
 inline bool HasHalfwaySteps(int32_t d, int32_t n) {
-  const uint32_t un = uint32_t(n), ud = uint32_t(d);
-  const uint32_t lowN = un & (0u - un), lowD = ud & (0u - ud);
-  // Less one, d = 0's empty bit becomes the largest value and fails the comparison.
-  return lowD - 1 < lowN - 1;
+  return std::countr_zero(uint32_t(n)) > std::countr_zero(uint32_t(d));
 }
 
 // For 0 < n <= TNearestWalk::kMaxDenominator and |d| < 2^24.
 inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   using namespace halfway_detail;
   const uint32_t un = uint32_t(n), ud = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
-  const int twosOfN = std::countr_zero(un), twosOfD = std::countr_zero(ud);  // 32 for d = 0
-  const bool halfway = twosOfN > twosOfD;
+  // d and |d| end in the same zeros (32 for d = 0).
+  const int twosOfN = std::countr_zero(un), twosOfD = std::countr_zero(uint32_t(d));
+  const bool halfway = HasHalfwaySteps(d, n);
   // gcd(d, n) = 2^twosOfD * gcd(odd part of d mod odd part of n, odd part of n).
   const uint32_t oddN = un >> twosOfN, oddD = halfway ? ud >> twosOfD : 0;
   const uint32_t r = nearest_walk_detail::SmallRemainderOf(oddD, int32_t(oddN));

@@ -103,7 +103,7 @@ std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, 
     for (int32_t k = 0; k < 3; ++k) {
       const TPoint3& p = Model[i][k];
       int32_t j = 0;
-      while (j < seenCount && !(seen[j].X == p.X && seen[j].Y == p.Y && seen[j].Z == p.Z))
+      while (j < seenCount && seen[j] != p)
         ++j;
       if (j == seenCount) {
         seen[j] = p;
