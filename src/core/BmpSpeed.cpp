@@ -1,13 +1,17 @@
 #include "core/BmpSpeed.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #include "core/WordFill.h"
+#include "image/CheckedSize.h"
+#include "platform/Exceptions.h"
 
 namespace {
+
+using cube::FillWords;
+using cube::FillWordsToward;
 
 constexpr size_t kScratchBytes = 5000;
 
@@ -20,9 +24,8 @@ uint32_t PenWord(TColor c) {
 
 TBmpSpeed::TBmpSpeed(int32_t Width, int32_t Height) {
   // Outside the contract, refused before any arithmetic could overflow.
-  if (Width <= 0 || Height <= 0 || int64_t{Width} * 4 * Height > INT32_MAX) {
+  if (Width <= 0 || Height <= 0 || !cube::CheckedProduct({Width, 4, Height}, INT32_MAX))
     throw std::invalid_argument("TBmpSpeed: surface size out of range");
-  }
   FWidth = Width;
   FHeight = Height;
   FRowBytes = FWidth * 4;
@@ -42,7 +45,7 @@ TBmpSpeed::TBmpSpeed(int32_t Width, int32_t Height) {
     // No pixel memory: no surface. Nothing may ever store through a missing pointer.
     ::operator delete(FScratch);
     FScratch = nullptr;
-    throw std::runtime_error("Out of system resources");
+    throw EOutOfResources("Out of system resources");
   }
   std::memset(FBits, 0xFF, static_cast<size_t>(FImageSize));
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace cube {
+
 namespace {
 
 // The guard against a vanishing perspective denominator, compared in extended precision.
@@ -60,17 +62,6 @@ TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep) {
   return r;
 }
 
-void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
-             Extended& v) {
-  if (!Persp)
-    return;                               // a parallel view along z
-  double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
-  if (std::fabs(Extended(f)) < kTinyDenominator)
-    f = kTinyReplacement;
-  u = (d * x) / Extended(f);
-  v = (d * z + h * y) / Extended(f);
-}
-
 TPoint2 ScreenPoint(const TPoint3& Model, const TRotation& R, bool Persp) {
   const auto [sx, cx, sy, cy, sz, cz] = R;
   const Extended X = Model.X, Y = Model.Y, Z = Model.Z;
@@ -113,4 +104,17 @@ std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, 
       triangles[i][k] = screen[j];
     }
   return triangles;
+}
+
+}  // namespace cube
+
+void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
+             Extended& v) {
+  if (!Persp)
+    return;                               // a parallel view along z
+  double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
+  if (std::fabs(Extended(f)) < cube::kTinyDenominator)
+    f = cube::kTinyReplacement;
+  u = (d * x) / Extended(f);
+  v = (d * z + h * y) / Extended(f);
 }

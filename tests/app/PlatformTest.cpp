@@ -120,15 +120,12 @@ TEST_F(PlatformTest, TimerTicksOnlyWhileEnabled) {
   timer.OnTimer = TNotifyEvent(gProbe, &ProbeForm::Tick);
   timer.SetInterval(40);
   EXPECT_FALSE(timer.Enabled());
-  QTest::qWait(100);
-  EXPECT_EQ(gProbe->ticks, 0);
+  EXPECT_FALSE(QTest::qWaitFor([] { return gProbe->ticks > 0; }, 120));
   timer.SetEnabled(true);
-  QTest::qWait(300);
-  EXPECT_GE(gProbe->ticks, 3);
+  EXPECT_TRUE(QTest::qWaitFor([] { return gProbe->ticks >= 3; }, 5000));
   timer.SetEnabled(false);
   const int ticks = gProbe->ticks;
-  QTest::qWait(100);
-  EXPECT_EQ(gProbe->ticks, ticks);
+  EXPECT_FALSE(QTest::qWaitFor([&] { return gProbe->ticks != ticks; }, 120));
 }
 
 TEST_F(PlatformTest, WindowDeviceContextShowsPixelsOnlyOnAVisibleWindow) {

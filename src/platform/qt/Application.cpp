@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 
-#include "core/ExtendedReal.h"
 #include "platform/qt/Form.h"
 
 namespace {
@@ -11,7 +10,11 @@ TApplication gApplication;
 
 TApplication* Application = &gApplication;
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+  // Errors escaping the handlers of forms and controls come here.
+  cube::SetEventErrorSink(
+      [](const std::string& Message) { Application->HandleException(Message); });
+}
 
 // Forms still alive at exit are left to the system with the toolkit: Run, and any tool that
 // creates forms itself, release them while the toolkit still works.
@@ -35,28 +38,31 @@ void TApplication::Initialize(int argc, char** argv) {
   FQt = new QApplication(FArgc, FArgv);
   // The main form ends the loop when it closes, whatever kind of window it is.
   FQt->setQuitOnLastWindowClosed(false);
-  // The renderer's numbers: 64-bit significand, round to nearest, set once for the whole run.
-  SetExtendedPrecision();
 }
 
 bool TApplication::AfterCreate(TForm* Form) {
-  if (FMainForm == nullptr)
+  if (FMainForm == nullptr) {
     FMainForm = Form;
+    FMainComponent = Form;
+    Form->EndsMessageLoop = true;
+  }
   try {
     Form->DoCreate();
     return true;
-  } catch (const std::exception& e) {
+  } catch (...) {
     // A form whose creation failed is not used: the program must not paint or render with
     // objects that do not exist.
-    HandleException(e.what());
+    HandleException(cube::CurrentExceptionMessage());
     delete Form;
     return false;
   }
 }
 
-void TApplication::FormDestroyed(TForm* Form) {
-  if (FMainForm == Form)
+void TApplication::ComponentReleased(TComponent* Component) {
+  if (Component == FMainComponent) {
     FMainForm = nullptr;
+    FMainComponent = nullptr;
+  }
 }
 
 int TApplication::Run() {

@@ -2,7 +2,7 @@
 
 #include <QSignalBlocker>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
 
 TCheckBox::TCheckBox(TForm* AOwner, const std::string& Caption)
     : TControl(AOwner, new QCheckBox(QString::fromStdString(Caption), AOwner->Widget())) {
@@ -10,7 +10,7 @@ TCheckBox::TCheckBox(TForm* AOwner, const std::string& Caption)
   // the widths they were laid out for.
   Box()->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
   QObject::connect(Box(), &QCheckBox::clicked, Box(),
-                   [this] { Application->Dispatch([this] { OnClick(this); }); });
+                   [this] { cube::DispatchEvent([this] { OnClick(this); }); });
 }
 
 void TCheckBox::SetChecked(bool Value) {

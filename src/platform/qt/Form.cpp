@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
 
 void TFormWidget::paintEvent(QPaintEvent* Event) {
   FForm->Paint(Event);
@@ -17,7 +17,7 @@ void TFormWidget::paintEvent(QPaintEvent* Event) {
 void TFormWidget::closeEvent(QCloseEvent* Event) {
   if (FForm->CloseQuery()) {
     Event->accept();
-    if (Application->MainForm() == FForm)
+    if (FForm->EndsMessageLoop)
       QCoreApplication::quit();
   } else {
     Event->ignore();
@@ -42,7 +42,6 @@ TForm::~TForm() {
   // Controls release their widgets while the client area still exists.
   DestroyComponents();
   delete FWidget;
-  Application->FormDestroyed(this);
 }
 
 void TForm::DoCreate() {
@@ -127,14 +126,14 @@ void TForm::Paint(QPaintEvent* Event) {
   painter.fillRect(Event->rect(), QColor::fromRgb(FColor));
   TPaintDeviceContext paintDC(painter);
   FCanvas.FHandle = &paintDC;
-  Application->Dispatch([&] { OnPaint(this); });
+  cube::DispatchEvent([&] { OnPaint(this); });
   FCanvas.FHandle = &FWindowDC;
 }
 
 bool TForm::CloseQuery() {
   bool canClose = true;
   bool answered = false;
-  Application->Dispatch([&] {
+  cube::DispatchEvent([&] {
     OnCloseQuery(this, canClose);
     answered = true;
   });
@@ -150,7 +149,7 @@ QPoint TForm::RequestPosition(QPoint Proposed) {
   place.cy = size.height();
   TWMWindowPosChanging message;
   message.WindowPos = &place;
-  Application->Dispatch([&] { WMWindowPosChanging(message); });
+  cube::DispatchEvent([&] { WMWindowPosChanging(message); });
   return QPoint(place.x, place.y);
 }
 

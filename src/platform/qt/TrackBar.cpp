@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void TTrackBar::ShowPosition() {
 
 void TTrackBar::UserScrolled() {
   FPosition = std::clamp(Slider()->sliderPosition(), FMin, FMax);
-  Application->Dispatch([this] { OnChange(this); });
+  cube::DispatchEvent([this] { OnChange(this); });
 }
 
 void TTrackBar::SetMax(int Value) {
