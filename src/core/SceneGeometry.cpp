@@ -2,13 +2,28 @@
 
 #include <cmath>
 
-namespace cube {
-
 namespace {
 
 // The guard against a vanishing perspective denominator, compared in extended precision.
 constexpr Extended kTinyDenominator = 1e-100L;
 constexpr double kTinyReplacement = 1e-100;
+
+}  // namespace
+
+void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
+             Extended& v) {
+  if (!Persp)
+    return;                               // a parallel view along z
+  double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
+  if (std::fabs(Extended(f)) < kTinyDenominator)
+    f = kTinyReplacement;
+  u = (d * x) / Extended(f);
+  v = (d * z + h * y) / Extended(f);
+}
+
+namespace cube {
+
+namespace {
 
 constexpr Extended kEyeDistance = 500;
 constexpr Extended kEyeHeight = 0;
@@ -107,14 +122,3 @@ std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, 
 }
 
 }  // namespace cube
-
-void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
-             Extended& v) {
-  if (!Persp)
-    return;                               // a parallel view along z
-  double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
-  if (std::fabs(Extended(f)) < cube::kTinyDenominator)
-    f = cube::kTinyReplacement;
-  u = (d * x) / Extended(f);
-  v = (d * z + h * y) / Extended(f);
-}

@@ -23,7 +23,7 @@ inline std::optional<uint64_t> CheckedProduct(std::initializer_list<int64_t> Fac
       return std::nullopt;
     product *= factor;
   }
-  if (product > Limit)  // no factors at all, or a limit of 0
+  if (product > Limit)  // the empty product 1 against a limit of 0
     return std::nullopt;
   return product;
 }

@@ -48,6 +48,19 @@ class FailingForm : public TForm {
   void Created(TObject*) { throw std::runtime_error("Out of memory"); }
 };
 
+// Fails with something that is not a std::exception, in its creation handler or already while
+// it is being built.
+template <bool kInConstructor>
+class OddlyFailingForm : public TForm {
+ public:
+  explicit OddlyFailingForm(TComponent* AOwner) : TForm(AOwner) {
+    if (kInConstructor)
+      throw 42;
+    OnCreate = TNotifyEvent(this, &OddlyFailingForm::Created);
+  }
+  void Created(TObject*) { throw 42; }
+};
+
 struct PlatformTest : ::testing::Test {
   void SetUp() override {
     Application->OnException = [this](const std::string& m) { errors.push_back(m); };
@@ -74,8 +87,15 @@ TEST_F(PlatformTest, AFormWhoseCreationFailsIsReportedAndGone) {
   FailingForm* failing = nullptr;
   Application->CreateForm(failing);
   EXPECT_EQ(failing, nullptr);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Out of memory");
+  OddlyFailingForm<false>* failingHandler = nullptr;
+  Application->CreateForm(failingHandler);
+  EXPECT_EQ(failingHandler, nullptr);
+  OddlyFailingForm<true>* failingConstructor = nullptr;
+  Application->CreateForm(failingConstructor);
+  EXPECT_EQ(failingConstructor, nullptr);
+  const std::vector<std::string> expected = {"Out of memory", "Unknown exception",
+                                             "Unknown exception"};
+  EXPECT_EQ(errors, expected);
 }
 
 TEST_F(PlatformTest, TrackBarRules) {

@@ -28,7 +28,10 @@ struct TWalkedCoordinates {
 namespace detail {
 
 // U and V as two 32-bit fixed-point halves of one register, advanced by one addition; one bit
-// extract gathers the integer bits of both into the texel index (v << shift) + u.
+// extract gathers the integer bits of both into the texel index (v << shift) + u. With f
+// fraction bits in each half, _pext_u64(q, mask) is the branch-free form of:
+//
+//   ((q >> (32 + f)) << shift) + ((q >> f) & ((1 << shift) - 1))
 __attribute__((target("bmi2"))) inline void StoreFour(uint32_t* at, ptrdiff_t step, uint64_t q,
                                                       uint64_t dp, uint64_t dp2, uint64_t dp3,
                                                       uint64_t mask, const uint32_t* words) {
@@ -49,6 +52,7 @@ __attribute__((target("bmi2"))) inline void WalkPacked(uint32_t* dst, ptrdiff_t 
   // Four pixels a round: the sums of a round depend only on its first, so they overlap. The
   // last round ends on the last pixel, storing again what an earlier round stored for the ones
   // it shares: no loop over the remainder, whose varying length the branch predictor misses.
+  // The plain form of the whole: for k = 0 .. count - 1, dst[k * step] = words[index(p + k * dp)].
   const uint64_t dp2 = 2 * dp, dp3 = 3 * dp, dp4 = 4 * dp;
   const uint64_t lastRound = p + uint64_t(count - 4) * dp;
   uint32_t* const lastDst = dst + (count - 4) * step;
