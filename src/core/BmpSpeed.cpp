@@ -161,7 +161,10 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
   run(firstRun);
   // The middle runs are q or q + 1 pixels, which one by the sign of the error term: no branch on
   // it (it has no pattern the processor could learn). Each stores its first q pixels, then either
-  // its extra pixel or its q-th pixel again.
+  // its extra pixel or its q-th pixel again. Branch-free form of:
+  //
+  //   error += 2 * r;
+  //   if (error > 0) { error -= 2 * Minor; run(q + 1); } else { run(q); }
   for (int32_t i = 1; i < Minor; ++i) {
     error += 2 * r;
     const int32_t longer = error > 0;

@@ -177,7 +177,8 @@ void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Su
   cube::DrawTexturedTriangleByPixel(Screen, Texels, S, Texture.Image());
 }
 
-// The frame surface has a faster walk with the same pixels: see TexturedTriangle.cpp.
+// The frame surface has a faster walk with the same pixels: TexturedTriangle.cpp and exact/, whose
+// reasoning is in docs/exact-walk.md.
 class TBmpSpeed;
 template <>
 void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2& Texels,

@@ -108,7 +108,8 @@ class TTwoRangeSums {
 
   // The k-th sum rounded, 1 <= k <= last.
   int32_t RoundedAt(int32_t k) const {
-    // Both are formed; only the one of k's range is exact.
+    // Both are formed, and the one of k's range is taken, which is exact: the branch-free form
+    // of Round(k < FChange ? first range's sum : second range's sum).
     const int32_t first = Round(FStart + Extended(k) * FAmount);
     const int32_t second = Round(FSecondStart + Extended(k - FChange) * FSecondAmount);
     return k < FChange ? first : second;
