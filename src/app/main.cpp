@@ -2,7 +2,8 @@
 #include "platform/qt/Application.h"
 
 int main(int argc, char** argv) {
-  Application->Initialize(argc, argv);
+  if (!Application->Initialize(argc, argv))
+    return kExitNoDisplay;
   Application->CreateForm(Form1);
   return Application->Run();
 }

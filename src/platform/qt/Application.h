@@ -19,8 +19,11 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit. Pixels are pixels: no scaling for the screen's resolution.
-  void Initialize(int argc = 0, char** argv = nullptr);
+  // Starts the toolkit with the program's command line, so that the toolkit's own options
+  // (-platform, -display, ...) work; Argv must stay valid for the whole run. The window is
+  // scaled as a whole for the screen's resolution. Returns false, having said so on stderr, when
+  // no display could be opened.
+  bool Initialize(int argc = 0, char** argv = nullptr);
 
   // Creates a form owned by the application. Reference points at the form before its
   // construction begins, so everything its creation runs can reach it; its OnCreate runs after
@@ -52,6 +55,9 @@ class TApplication : public TComponent {
   void ShowException(const std::string& Message);
 
   TForm* MainForm() const { return FMainForm; }
+  // Whether the desktop lets the program place its windows and keep them above others: not on
+  // Wayland, where windows neither stay on top nor snap to the screen's edges.
+  bool PlacesWindows() const { return FPlacesWindows; }
   void FormDestroyed(TForm* Form);
 
   std::string Title;
@@ -63,8 +69,9 @@ class TApplication : public TComponent {
   bool AfterCreate(TForm* Form);
 
   int FArgc = 1;
-  char* FArgv[2] = {nullptr, nullptr};
+  char* FProgramArgv[2] = {nullptr, nullptr};
   std::string FProgramName;
+  bool FPlacesWindows = true;
   // Created by Initialize and released by Run. Never released at exit: the toolkit cannot be
   // torn down once the program's static objects are going.
   QApplication* FQt = nullptr;
@@ -72,6 +79,9 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+
+// The program's exit code when no display could be opened.
+inline constexpr int kExitNoDisplay = 2;
 
 template <class T>
 void TApplication::CreateForm(T*& Reference) {
