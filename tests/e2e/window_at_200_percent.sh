@@ -7,25 +7,36 @@
 set -euo pipefail
 cube=$1 render=$2 close_window=$3
 
-if [ -z "${CUBE_E2E_INSIDE:-}" ]; then
-  export CUBE_E2E_INSIDE=1
-  # -noreset: the server keeps its resources when xrdb, its first client, leaves.
-  exec xvfb-run -a -s "-screen 0 1600x1400x24 -noreset" "$0" "$@"
-fi
-
 work=$(mktemp -d)
-pid=""
+pid="" xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The server picks a free display number itself (-displayfd), so that tests running at the
+# same time cannot take the same one; -noreset keeps its resources when xrdb, its first client,
+# leaves.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1400x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
 
 echo "Xft.dpi: 192" | xrdb -merge
 [ "$(xrdb -query | awk '/^Xft.dpi:/ {print $2}')" = "192" ] || { echo "Xft.dpi not set"; exit 1; }
 
 unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING WAYLAND_DISPLAY
-"$cube" >"$work/cube.log" 2>&1 &
+# The display named the toolkit's way, on the command line: it reaches the toolkit.
+display=$DISPLAY
+env -u DISPLAY "$cube" -display "$display" >"$work/cube.log" 2>&1 &
 pid=$!
 
 id=""

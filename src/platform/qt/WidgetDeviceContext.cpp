@@ -1,5 +1,6 @@
 #include "platform/qt/WidgetDeviceContext.h"
 
+#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QWidget>
@@ -34,13 +35,19 @@ void TPaintDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t
 
 namespace {
 
-bool KeepsAlpha(const QPaintDevice* Device) {
-  if (Device == nullptr)
+// Whether the alpha channel of what the painter draws into reaches the screen. A window's
+// buffer has one on every platform here, but the X server ignores it for an ordinary window;
+// a Wayland compositor blends with it.
+bool AlphaReachesTheScreen(QPainter& Painter) {
+  static const bool kX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  if (kX11)
     return false;
-  if (Device->devType() == QInternal::Image)
-    return static_cast<const QImage*>(Device)->hasAlphaChannel();
-  if (Device->devType() == QInternal::Pixmap)
-    return static_cast<const QPixmap*>(Device)->hasAlphaChannel();
+  // The engine's device is what the pixels land in: a widget paints into its window's buffer.
+  const QPaintDevice* device = Painter.paintEngine()->paintDevice();
+  if (device->devType() == QInternal::Image)
+    return static_cast<const QImage*>(device)->hasAlphaChannel();
+  if (device->devType() == QInternal::Pixmap)
+    return static_cast<const QPixmap*>(device)->hasAlphaChannel();
   return true;
 }
 
@@ -50,13 +57,10 @@ void DrawWords(QPainter& Painter, QPoint At, const QImage& Words) {
   Painter.save();
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   Painter.drawImage(At, Words);
-  // The paint engine's device is what the pixels land in (a widget paints into its window's
-  // buffer).
-  if (KeepsAlpha(Painter.paintEngine()->paintDevice())) {
-    // Under the copied words lies nothing they let through: opaque black, which leaves their
-    // colours as they are and sets their alpha to full.
-    Painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
-    Painter.fillRect(QRect(At, Words.size()), Qt::black);
+  if (AlphaReachesTheScreen(Painter)) {
+    // The copied words' fourth byte set to 0xFF in place: their colours as they are, opaque.
+    Painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+    Painter.fillRect(QRect(At, Words.size()), QColor(0, 0, 0, 255));
   }
   Painter.restore();
 }

@@ -53,8 +53,8 @@ inline QImage WrapPixels(const uint32_t* Pixels, int32_t Width, int32_t Height, 
 }
 
 // Copies wrapped words to the painter's device at At: one copy, the one presenting makes. The
-// words' fourth byte is 0; where the device keeps an alpha channel (a Wayland window's buffer
-// does), the copied block is then made opaque in place, so that the compositor shows it. On a
-// screen scaled for its resolution every word becomes a block of whole device pixels, never a
-// blend of its neighbours.
+// words' fourth byte is 0; where that byte of the copy would reach the screen as alpha (a
+// Wayland compositor blends with it, an X server does not), the copied block is then made opaque
+// in place. On a screen scaled for its resolution every word becomes a block of whole device
+// pixels, never a blend of its neighbours.
 void DrawWords(QPainter& Painter, QPoint At, const QImage& Words);
