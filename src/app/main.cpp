@@ -4,7 +4,8 @@
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();
-  Application->Initialize(argc, argv);
+  if (!Application->Initialize(argc, argv))
+    return kExitNoDisplay;
   Application->CreateForm(Form1);
   return Application->Run();
 }

@@ -37,8 +37,9 @@ TEST_F(FormTest, WindowIsAFixedToolWindowThatStaysOnTop) {
 
 TEST_F(FormTest, SeventeenComponentsAtTheirPlacesInTabOrder) {
   const Expected controls[] = {
-      {Form1->Label1, "X", 4, 425, 7, 13, -1},
-      {Form1->Label2, "Y", 4, 454, 7, 13, -1},
+      // Labels size themselves to their captions: "X" and "Y" reach 8 pixels in our font.
+      {Form1->Label1, "X", 4, 425, 8, 13, -1},
+      {Form1->Label2, "Y", 4, 454, 8, 13, -1},
       {Form1->Label3, "Z", 4, 484, 7, 13, -1},
       {Form1->Label4, "W", 4, 529, 11, 13, -1},
       {Form1->Label5, "H", 4, 559, 8, 13, -1},

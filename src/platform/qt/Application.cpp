@@ -2,7 +2,12 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
+
 #include "platform/qt/Form.h"
+#include "platform/qt/PlatformChoice.h"
+#include "platform/qt/WindowPlacement.h"
+#include "platform/qt/XDisplay.h"
 
 namespace {
 TApplication gApplication;
@@ -22,22 +27,57 @@ TApplication::~TApplication() {
   AbandonComponents();
 }
 
-void TApplication::Initialize(int argc, char** argv) {
+bool TApplication::Initialize(int argc, char** argv) {
   if (FQt)
-    return;
+    return true;
   FProgramName = argc > 0 && argv && argv[0] ? argv[0] : "cube";
   const size_t slash = FProgramName.find_last_of('/');
   if (slash != std::string::npos)
     FProgramName.erase(0, slash + 1);
   if (Title.empty())
     Title = FProgramName;
-  // The layout is in pixels and must not be rescaled for the screen's resolution.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  FArgc = 1;
-  FArgv[0] = FProgramName.data();
-  FQt = new QApplication(FArgc, FArgv);
+
+  TPlatformEnvironment environment;
+  environment.QtPlatform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+  environment.WaylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
+  environment.Display = qEnvironmentVariable("DISPLAY").toStdString();
+  for (int i = 1; i < argc && argv; ++i)
+    environment.Arguments.emplace_back(argv[i] ? argv[i] : "");
+  const TPlatformChoice choice = ChoosePlatform(environment);
+  if (choice.NoDisplay) {
+    std::fprintf(stderr,
+                 "%s: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
+                 FProgramName.c_str());
+    return false;
+  }
+  if (choice.XDisplay && !XDisplayAnswers(*choice.XDisplay)) {
+    if (choice.XDisplay->empty())
+      std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set.\n",
+                   FProgramName.c_str());
+    else
+      std::fprintf(stderr, "%s: no display could be opened: no X server answers at \"%s\".\n",
+                   FProgramName.c_str(), choice.XDisplay->c_str());
+    return false;
+  }
+  if (!choice.Plugin.empty())
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.Plugin));
+
+  if (argc > 0 && argv) {
+    FArgc = argc;
+    FQt = new QApplication(FArgc, argv);
+  } else {
+    FArgc = 1;
+    FProgramArgv[0] = FProgramName.data();
+    FQt = new QApplication(FArgc, FProgramArgv);
+  }
   // The main form ends the loop when it closes, whatever kind of window it is.
   FQt->setQuitOnLastWindowClosed(false);
+  if (!DesktopPlacesWindows())
+    std::fprintf(stderr,
+                 "%s: on Wayland the window can neither stay on top nor snap to the screen's "
+                 "edges (-platform xcb runs it through X11 with both).\n",
+                 FProgramName.c_str());
+  return true;
 }
 
 bool TApplication::AfterCreate(TForm* Form) {

@@ -20,8 +20,11 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit. Pixels are pixels: no scaling for the screen's resolution.
-  void Initialize(int argc = 0, char** argv = nullptr);
+  // Starts the toolkit with the program's command line, so that the toolkit's own options
+  // (-platform, -display, ...) work; Argv must stay valid for the whole run. The window is
+  // scaled as a whole for the screen's resolution. Returns false, having said so on stderr, when
+  // no display could be opened.
+  bool Initialize(int argc = 0, char** argv = nullptr);
 
   // Creates a form owned by the application. Reference points at the form before its
   // construction begins, so everything its creation runs can reach it; its OnCreate runs after
@@ -53,7 +56,7 @@ class TApplication : public TComponent {
   void ComponentReleased(TComponent* Component) override;
 
   int FArgc = 1;
-  char* FArgv[2] = {nullptr, nullptr};
+  char* FProgramArgv[2] = {nullptr, nullptr};
   std::string FProgramName;
   // Created by Initialize and released by Run. Never released at exit: the toolkit cannot be
   // torn down once the program's static objects are going.
@@ -63,6 +66,9 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+
+// The program's exit code when no display could be opened.
+inline constexpr int kExitNoDisplay = 2;
 
 template <class T>
 void TApplication::CreateForm(T*& Reference) {

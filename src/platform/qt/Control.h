@@ -13,7 +13,7 @@ class TControl : public TComponent {
  public:
   ~TControl() override { delete FWidget; }
 
-  void SetBounds(int Left, int Top, int Width, int Height) {
+  virtual void SetBounds(int Left, int Top, int Width, int Height) {
     FWidget->setGeometry(Left, Top, Width, Height);
   }
   int Left() const { return FWidget->x(); }

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/qt/EventDispatch.h"
+#include "platform/qt/WindowPlacement.h"
 
 void TFormWidget::paintEvent(QPaintEvent* Event) {
   FForm->Paint(Event);
@@ -94,7 +95,7 @@ void TForm::ApplyWindowFlags() {
     // A small caption with a close button only.
     flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   }
-  if (FFormStyle == fsStayOnTop)
+  if (FFormStyle == fsStayOnTop && DesktopPlacesWindows())
     flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FWidget->isVisible();
   FWidget->setWindowFlags(flags);
@@ -120,10 +121,19 @@ void TForm::WMWindowPosChanging(TWMWindowPosChanging&) {}
 
 void TForm::Paint(QPaintEvent* Event) {
   QPainter painter(FWidget);
-  // A frame being presented through the window's device context is drawn as it is.
-  if (FWindowDC.PaintPending(painter))
-    return;
-  painter.fillRect(Event->rect(), QColor::fromRgb(FColor));
+  // A frame being presented through the window's device context is drawn as it is. Controls
+  // that changed with it (the slider whose move rendered it) are repainted in the same pass:
+  // the rest of the area gets the form's own paint under them, as in any other paint, or they
+  // would be drawn over their old look.
+  QRegion rest = Event->region();
+  const QRect presented = FWindowDC.PaintPending(painter);
+  if (!presented.isEmpty()) {
+    rest -= presented;
+    if (rest.isEmpty())
+      return;
+    painter.setClipRegion(rest);
+  }
+  painter.fillRect(rest.boundingRect(), QColor::fromRgb(FColor));
   TPaintDeviceContext paintDC(painter);
   FCanvas.FHandle = &paintDC;
   cube::DispatchEvent([&] { OnPaint(this); });
@@ -141,6 +151,9 @@ bool TForm::CloseQuery() {
 }
 
 QPoint TForm::RequestPosition(QPoint Proposed) {
+  // Where the desktop places windows itself, there is no place to adjust.
+  if (!DesktopPlacesWindows())
+    return Proposed;
   WINDOWPOS place;
   place.x = Proposed.x();
   place.y = Proposed.y();

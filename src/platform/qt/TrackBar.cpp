@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -34,6 +35,21 @@ QRect TTrackBarSlider::HandleRect() const {
   QStyleOptionSlider option;
   initStyleOption(&option);
   return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+// As the toolkit paints a slider, but the ticks on their own: painted together with the groove,
+// they take the groove's highlight colour whenever the style has just drawn that groove afresh
+// rather than from its cache, so two equal sliders could differ.
+void TTrackBarSlider::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  if (tickPosition() != QSlider::NoTicks) {
+    option.subControls = QStyle::SC_SliderTickmarks;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+  }
+  option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 
 void TTrackBarSlider::keyReleaseEvent(QKeyEvent* Event) {
