@@ -1,0 +1,100 @@
+// The slider sine table against its source, the C library's extended sine and cosine, and
+// against what the renderer turns by. CUBE_WRITE_SLIDER_SINE_TABLE=FILE writes the table's
+// source file afresh from the library (x86-64 only).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "core/SceneGeometry.h"
+#include "core/number/SliderSineTable.h"
+
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+
+namespace {
+
+SoftExtended Soft(long double x) {
+  uint64_t significand;
+  uint16_t top;
+  std::memcpy(&significand, &x, 8);
+  std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, 2);
+  return SoftExtended::FromBits(top, significand);
+}
+
+bool Same(SoftExtended a, SoftExtended b) {
+  return a.SignAndExponent() == b.SignAndExponent() && a.Significand() == b.Significand();
+}
+
+// Position p's angle as the slider has always made it: the decimal turn over 360 steps, times p.
+long double SliderAngle(int32_t p) {
+  const long double step = 6.2831852L / 360;
+  return (long double)p * step;
+}
+
+std::string TableSource() {
+  std::string text =
+      "// Written by cube_soft_extended_tests with CUBE_WRITE_SLIDER_SINE_TABLE set, from the C\n"
+      "// library's sinl and cosl on x86-64: not to be edited by hand.\n"
+      "#include \"core/number/SliderSineTable.h\"\n"
+      "\n"
+      "namespace {\n"
+      "\n"
+      "constexpr SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {\n"
+      "  return SoftExtended::FromBits(signAndExponent, significand);\n"
+      "}\n"
+      "\n"
+      "}  // namespace\n"
+      "\n"
+      "const TSliderSineCosine kSliderSines[kSliderSinePositions] = {\n";
+  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
+    const SoftExtended s = Soft(sinl(SliderAngle(p))), c = Soft(cosl(SliderAngle(p)));
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "    {Bits(0x%04X, 0x%016" PRIX64 "), Bits(0x%04X, 0x%016" PRIX64 ")},  // %d\n",
+                  unsigned(s.SignAndExponent()), s.Significand(), unsigned(c.SignAndExponent()),
+                  c.Significand(), int(p));
+    text += line;
+  }
+  text += "};\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(SliderSineTable, HoldsTheLibrarysSineAndCosineOfEverySliderAngle) {
+  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
+    EXPECT_TRUE(Same(kSliderSines[p].Sin, Soft(sinl(SliderAngle(p))))) << "sine at " << p;
+    EXPECT_TRUE(Same(kSliderSines[p].Cos, Soft(cosl(SliderAngle(p))))) << "cosine at " << p;
+  }
+}
+
+// The same values the renderer's rotation takes today for every position of its sliders.
+TEST(SliderSineTable, HoldsWhatTheRendererTurnsBy) {
+  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
+    const TRotation r = RotationFor(p, 360 - p, p, AngleStepFor(360));
+    EXPECT_TRUE(Same(kSliderSines[p].Sin, Soft(r.sx)) && Same(kSliderSines[p].Cos, Soft(r.cx)) &&
+                Same(kSliderSines[360 - p].Sin, Soft(r.sy)) &&
+                Same(kSliderSines[360 - p].Cos, Soft(r.cy)))
+        << p;
+  }
+}
+
+TEST(SliderSineTable, WritesItsSourceOnRequest) {
+  const char* path = std::getenv("CUBE_WRITE_SLIDER_SINE_TABLE");
+  if (path == nullptr || *path == '\0')
+    GTEST_SKIP() << "set CUBE_WRITE_SLIDER_SINE_TABLE=src/core/number/SliderSineTable.cpp to "
+                    "write the table from this host's C library";
+  std::ofstream(path, std::ios::binary) << TableSource();
+  std::ifstream back(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(back)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, TableSource()) << path;
+}
+
+#endif

@@ -1,0 +1,757 @@
+// The software extended real against the x87 itself, bit for bit, over operands drawn to reach
+// the hard cases of every operation; and against digests of the same sweeps recorded on x86-64,
+// which is all a host without the x87 can check.
+//
+// CUBE_SOFT_EXTENDED_SWEEP=N multiplies the number of operands (default 1; the digests cover
+// the first part of every sweep, which does not change with N).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cinttypes>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/number/SoftExtended.h"
+
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+#define CUBE_HARDWARE_EXTENDED 1
+#else
+#define CUBE_HARDWARE_EXTENDED 0
+#endif
+
+namespace {
+
+// splitmix64: the same operands on every host.
+class TRandom {
+ public:
+  explicit TRandom(uint64_t seed) : FState(seed) {}
+  uint64_t operator()() {
+    uint64_t z = (FState += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+  }
+  // 0 <= result < n.
+  uint64_t Below(uint64_t n) { return (*this)() % n; }
+  int64_t Between(int64_t low, int64_t high) {
+    return low + int64_t(Below(uint64_t(high - low) + 1));
+  }
+  bool Coin() { return ((*this)() & 1) != 0; }
+
+ private:
+  uint64_t FState;
+};
+
+// FNV-1a over every result of a sweep.
+class TDigest {
+ public:
+  void Add(const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+      FValue = (FValue ^ bytes[i]) * 0x100000001B3;
+  }
+  void Add(SoftExtended x) {
+    const uint64_t significand = x.Significand();
+    const uint16_t top = x.SignAndExponent();
+    Add(&significand, sizeof significand);
+    Add(&top, sizeof top);
+  }
+  void Add(double x) { Add(&x, sizeof x); }
+  void Add(int32_t x) { Add(&x, sizeof x); }
+  void Add(bool x) { Add(int32_t(x)); }
+  uint64_t Value() const { return FValue; }
+
+ private:
+  uint64_t FValue = 0xCBF29CE484222325;
+};
+
+int64_t SweepScale() {
+  const char* text = std::getenv("CUBE_SOFT_EXTENDED_SWEEP");
+  const long long scale = text != nullptr ? std::atoll(text) : 1;
+  return scale > 0 ? scale : 1;
+}
+
+// The operands of a sweep: the first kDigested are recorded, the rest scale.
+constexpr int64_t kDigested = 1 << 16;
+
+int64_t SweepCount(int64_t base, int64_t digested = kDigested) {
+  return digested + (base - digested) * SweepScale();
+}
+
+template <class... Args>
+std::string Text(const char* format, Args... args) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, args...);
+  return text;
+}
+
+std::string Bits(SoftExtended x) {
+  std::ostringstream out;
+  out << x;
+  return out.str();
+}
+
+std::string Bits(double x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%016" PRIX64 " (%.17g)", std::bit_cast<uint64_t>(x), x);
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operands.
+
+constexpr int kBias = 16383;
+
+SoftExtended Make(bool negative, int biased, uint64_t significand) {
+  return SoftExtended::FromBits(uint16_t((negative ? 0x8000 : 0) | biased), significand);
+}
+
+// Significands a rounding finds hard: few bits, long runs of ones, short fractions.
+uint64_t HardSignificand(TRandom& rng) {
+  const uint64_t integerBit = uint64_t{1} << 63;
+  switch (rng.Below(8)) {
+    case 0:  // the integer bit and up to three more
+    {
+      uint64_t s = integerBit;
+      for (uint64_t n = rng.Below(4); n > 0; --n)
+        s |= uint64_t{1} << rng.Below(63);
+      return s;
+    }
+    case 1:  // all ones but a few low bits
+      return ~uint64_t{0} ^ (rng() & ((uint64_t{1} << rng.Below(12)) - 1));
+    case 2:  // a short significand: trailing zeros
+      return integerBit | ((rng() >> 1) & ~((uint64_t{1} << rng.Below(64)) - 1));
+    case 3:  // a run of ones ending at the last bit
+      return integerBit | ((uint64_t{1} << rng.Below(64)) - 1);
+    case 4:  // near a power of two from above
+      return integerBit | rng.Below(4);
+    default:
+      return integerBit | rng();
+  }
+}
+
+// A value of any class, weighted towards the hard ones.
+SoftExtended AnyValue(TRandom& rng) {
+  const bool negative = rng.Coin();
+  switch (rng.Below(16)) {
+    case 0: {
+      switch (rng.Below(12)) {
+        case 0:
+          return Make(negative, 0, 0);
+        case 1:
+          return SoftExtended::Infinity(negative);
+        case 2:  // quiet NaN, any payload
+          return Make(negative, 0x7FFF, (uint64_t{3} << 62) | (rng() >> 2));
+        case 3:  // signalling NaN
+          return Make(negative, 0x7FFF, (uint64_t{1} << 63) | (rng() >> 2) | 1);
+        case 4:
+          return SoftExtended::DefaultNaN();
+        case 5:  // the smallest and largest subnormals
+          return Make(negative, 0, rng.Coin() ? 1 : ~uint64_t{0} >> 1);
+        case 6:  // the smallest normal and the largest finite
+          return rng.Coin() ? Make(negative, 1, uint64_t{1} << 63)
+                            : Make(negative, 0x7FFE, ~uint64_t{0});
+        case 7:  // a pseudo-subnormal
+          return Make(negative, 0, (uint64_t{1} << 63) | rng());
+        case 8:  // a NaN sharing its significand with another of the other sign
+          return Make(negative, 0x7FFF, (uint64_t{3} << 62) | rng.Below(4));
+        default:
+          return Make(negative, 0, rng() >> rng.Below(64));  // subnormal
+      }
+    }
+    case 1:
+    case 2:  // tiny: subnormal results are near
+      return Make(negative, int(rng.Below(140)), HardSignificand(rng));
+    case 3:  // huge: overflow is near
+      return Make(negative, 0x7FFE - int(rng.Below(140)), HardSignificand(rng));
+    case 4:  // screen and texel integers
+      return SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24)));
+    case 5:  // quotients of small integers, as a span's increment
+      return SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24))) /
+             SoftExtended(int32_t(rng.Between(1, 1024)));
+    case 6:  // anywhere
+      return Make(negative, 1 + int(rng.Below(0x7FFE)), HardSignificand(rng));
+    default:  // moderate magnitudes
+      return Make(negative, kBias - 80 + int(rng.Below(160)), HardSignificand(rng));
+  }
+}
+
+// y at a given distance of binades from x, with x's sign or the other.
+SoftExtended Near(TRandom& rng, SoftExtended x, int distance, uint64_t significand) {
+  const int biased = x.BiasedExponent() - distance;
+  if (biased < 1 || biased > 0x7FFE)
+    return AnyValue(rng);
+  return Make(rng.Coin(), biased, significand);
+}
+
+// x moved by a few units in its last place (same binade, or the value itself).
+SoftExtended Ulps(TRandom& rng, SoftExtended x) {
+  const uint64_t s = x.Significand() + uint64_t(rng.Between(-3, 3));
+  if (x.BiasedExponent() == 0 || x.BiasedExponent() == 0x7FFF || (s >> 63) == 0)
+    return x;
+  return SoftExtended::FromBits(x.SignAndExponent(), s);
+}
+
+struct TPair {
+  SoftExtended a, b;
+};
+
+TPair SumOperands(TRandom& rng) {
+  const SoftExtended a = AnyValue(rng);
+  switch (rng.Below(8)) {
+    case 0:
+      return {a, AnyValue(rng)};
+    case 1:  // a shorter operand just below the last bit: ties and sticky bits
+      return {a, Near(rng, a, 62 + int(rng.Below(6)), HardSignificand(rng))};
+    case 2:  // any distance
+      return {a, Near(rng, a, int(rng.Below(130)), HardSignificand(rng))};
+    case 3:  // massive cancellation: the other sign, a few ulps away, or one binade down
+    {
+      const SoftExtended b = Ulps(rng, rng.Coin() ? -a : a);
+      return {a, rng.Below(4) == 0 ? Near(rng, b, 1, ~uint64_t{0} ^ rng.Below(8)) : b};
+    }
+    case 4:  // a carry out of the significand
+      return {Make(rng.Coin(), int(rng.Between(1, 0x7FFE)), ~uint64_t{0} ^ rng.Below(4)),
+              AnyValue(rng)};
+    case 5: {  // the renderer's texel sums: an integer and a quotient
+      const int32_t d = int32_t(rng.Between(-(1 << 24), 1 << 24));
+      const int32_t m = int32_t(rng.Between(1, 1024));
+      return {SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24))),
+              SoftExtended(d) / SoftExtended(m)};
+    }
+    default:
+      return {a, Near(rng, a, int(rng.Below(70)), HardSignificand(rng))};
+  }
+}
+
+TPair ProductOperands(TRandom& rng) {
+  switch (rng.Below(6)) {
+    case 0:
+      return {AnyValue(rng), AnyValue(rng)};
+    case 1:
+    case 2: {  // odd factors of n and m bits with n + m = 65 or 66: exact ties and near ties
+      const int n = int(rng.Between(2, 63));
+      const int m = int(65 - n + rng.Below(2));
+      const uint64_t x = (rng() >> (64 - n)) | (uint64_t{1} << (n - 1)) | 1;
+      const uint64_t y = m >= 64 ? rng() | (uint64_t{1} << 63) | 1
+                                 : (rng() >> (64 - m)) | (uint64_t{1} << (m - 1)) | 1;
+      // Exponents anywhere, or such that the product lands near the subnormals or overflow.
+      int ea, eb;
+      switch (rng.Below(3)) {
+        case 0:
+          ea = kBias + int(rng.Between(-40, 40));
+          eb = kBias + int(rng.Between(-40, 40));
+          break;
+        case 1:
+          ea = int(rng.Between(1, kBias));
+          eb = kBias - ea + int(rng.Between(-70, 5));
+          break;
+        default:
+          ea = int(rng.Between(kBias, 0x7FFE));
+          eb = 0x7FFE + kBias - ea + int(rng.Between(-3, 1));
+          break;
+      }
+      if (eb < 1 || eb > 0x7FFE)
+        eb = kBias;
+      return {Make(rng.Coin(), ea, x << (64 - n)),
+              Make(rng.Coin(), eb, y << (64 - std::min(m, 64)))};
+    }
+    case 3: {  // near the subnormals with any significands
+      const int ea = int(rng.Between(1, 2 * kBias));
+      const int eb = std::clamp(kBias - ea + int(rng.Between(-70, 5)), 1, 0x7FFE);
+      return {Make(rng.Coin(), ea, HardSignificand(rng)),
+              Make(rng.Coin(), eb, HardSignificand(rng))};
+    }
+    case 4:  // a subnormal or pseudo-subnormal factor
+      return {Make(rng.Coin(), 0, rng() >> rng.Below(64)), AnyValue(rng)};
+    default:  // the renderer's: coordinates times sines, differences times edge fractions
+      return {SoftExtended(int32_t(rng.Between(-160, 160))),
+              SoftExtended(int32_t(rng.Between(-1000, 1000))) /
+                  SoftExtended(int32_t(rng.Between(1, 1000)))};
+  }
+}
+
+TPair QuotientOperands(TRandom& rng) {
+  switch (rng.Below(7)) {
+    case 0:
+      return {AnyValue(rng), AnyValue(rng)};
+    case 1: {  // a divisor times a 64-bit quotient: remainders near 0 and near the divisor
+      const SoftExtended b =
+          Make(rng.Coin(), kBias + int(rng.Between(-20, 20)), HardSignificand(rng));
+      const SoftExtended q =
+          Make(rng.Coin(), kBias + int(rng.Between(-20, 20)), HardSignificand(rng));
+      return {Ulps(rng, q * b), b};
+    }
+    case 2:  // the renderer's: integer differences over integer counts
+      return {SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24))),
+              SoftExtended(int32_t(rng.Between(-1024, 1024)))};
+    case 3: {  // subnormal quotients
+      const int ea = int(rng.Between(1, kBias));
+      const int eb = std::clamp(ea + kBias - int(rng.Between(-5, 70)), 1, 0x7FFE);
+      return {Make(rng.Coin(), ea, HardSignificand(rng)),
+              Make(rng.Coin(), eb, HardSignificand(rng))};
+    }
+    case 4: {  // overflowing quotients
+      const int ea = int(rng.Between(kBias, 0x7FFE));
+      const int eb = std::clamp(ea - kBias + int(rng.Between(-2, 2)), 1, 0x7FFE);
+      return {Make(rng.Coin(), ea, HardSignificand(rng)),
+              Make(rng.Coin(), eb, HardSignificand(rng))};
+    }
+    case 5:  // subnormal operands
+      return {Make(rng.Coin(), 0, rng() >> rng.Below(64)),
+              Make(rng.Coin(), 0, rng() >> rng.Below(64))};
+    default:  // a frame rate: counter frequency over a span of ticks
+      return {SoftExtended(int64_t(rng.Between(1, int64_t{1} << 40))),
+              SoftExtended(int64_t(rng.Between(1, int64_t{1} << 40)))};
+  }
+}
+
+// Values around the integers and the int32 limits, for Round.
+SoftExtended RoundOperand(TRandom& rng) {
+  switch (rng.Below(6)) {
+    case 0:
+      return AnyValue(rng);
+    case 1: {  // n + 1/2 exactly, or a few ulps from it
+      const SoftExtended half =
+          SoftExtended(int64_t(rng.Between(-(int64_t{1} << 40), int64_t{1} << 40))) +
+          SoftExtended(0.5);
+      return Ulps(rng, half);
+    }
+    case 2: {  // near the int32 limits
+      const SoftExtended edge = SoftExtended(rng.Coin() ? INT32_MIN : INT32_MAX);
+      return Ulps(rng, edge + SoftExtended(double(rng.Between(-4, 4)) / 2));
+    }
+    case 3:  // below one
+      return Make(rng.Coin(), kBias - int(rng.Below(70)), HardSignificand(rng));
+    default:  // any magnitude up to 2^34
+      return Make(rng.Coin(), kBias + int(rng.Below(34)), HardSignificand(rng));
+  }
+}
+
+// Extended values around double's subnormals, overflow and rounding ties.
+SoftExtended NarrowingOperand(TRandom& rng) {
+  const bool negative = rng.Coin();
+  uint64_t significand = HardSignificand(rng);
+  if (rng.Below(4) == 0)  // exactly halfway at double's last bit, or one bit off
+    significand = (significand & ~uint64_t{0x7FF}) | (0x400 + rng.Between(-1, 1));
+  switch (rng.Below(5)) {
+    case 0:
+      return AnyValue(rng);
+    case 1:  // double's subnormals and below
+      return Make(negative, kBias - 1022 - int(rng.Below(70)), significand);
+    case 2:  // double's overflow
+      return Make(negative, kBias + 1020 + int(rng.Below(6)), significand);
+    default:
+      return Make(negative, kBias - 1100 + int(rng.Below(2200)), significand);
+  }
+}
+
+double AnyDouble(TRandom& rng) {
+  const uint64_t sign = rng() & (uint64_t{1} << 63);
+  switch (rng.Below(5)) {
+    case 0:  // subnormal
+      return std::bit_cast<double>(sign | (rng() >> 12 >> rng.Below(52)));
+    case 1:  // infinity, NaNs (quiet and signalling), zero
+      return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52) |
+                                   (rng() >> (12 + rng.Below(53))));
+    default:
+      return std::bit_cast<double>(rng());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The x87, under the renderer's control word. The hardware side of each sweep is compiled on
+// every host (long double is some wider type there) but only called with the x87.
+
+void UseRendererControlWord() {
+#if CUBE_HARDWARE_EXTENDED
+  const uint16_t word = 0x037F;
+  asm volatile("fldcw %0" : : "m"(word));
+#endif
+}
+
+long double Hardware(SoftExtended x) {
+  long double h = 0;
+  const uint64_t significand = x.Significand();
+  const uint16_t top = x.SignAndExponent();
+  std::memcpy(&h, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&h) + 8, &top, 2);
+  return h;
+}
+
+SoftExtended FromHardware(long double h) {
+  uint64_t significand;
+  uint16_t top;
+  std::memcpy(&significand, &h, 8);
+  std::memcpy(&top, reinterpret_cast<const char*>(&h) + 8, 2);
+  return SoftExtended::FromBits(top, significand);
+}
+
+int32_t HardwareRound(long double x) {
+#if CUBE_HARDWARE_EXTENDED
+  int32_t result;
+  asm("fistl %0" : "=m"(result) : "t"(x));
+  return result;
+#else
+  (void)x;
+  std::abort();  // no x87 to ask
+#endif
+}
+
+std::string Bits(int32_t x) {
+  return std::to_string(x);
+}
+
+std::string Bits(long double x) {
+  return Bits(FromHardware(x));
+}
+
+bool Same(SoftExtended soft, long double hard) {
+  const SoftExtended h = FromHardware(hard);
+  return soft.SignAndExponent() == h.SignAndExponent() && soft.Significand() == h.Significand();
+}
+bool Same(double soft, double hard) {
+  return std::bit_cast<uint64_t>(soft) == std::bit_cast<uint64_t>(hard);
+}
+bool Same(int32_t soft, int32_t hard) {
+  return soft == hard;
+}
+
+// Runs count operations: each gives its software result to the digest and, with the x87, is
+// checked against it. Stops at the first difference.
+template <class Draw, class Soft, class Hard, class Describe>
+void Sweep(const char* name, uint64_t seed, int64_t base, uint64_t recorded, Draw draw, Soft soft,
+           [[maybe_unused]] Hard hard, [[maybe_unused]] Describe describe) {
+  UseRendererControlWord();
+  TRandom rng(seed);
+  TDigest digest;
+  const int64_t count = SweepCount(base);
+  for (int64_t i = 0; i < count; ++i) {
+    const auto operands = draw(rng);
+    const auto result = soft(operands);
+    if (i < kDigested)
+      digest.Add(result);
+    if (i + 1 == kDigested) {
+      EXPECT_EQ(digest.Value(), recorded)
+          << name << ": the software results differ from those recorded on x86-64; digest 0x"
+          << std::hex << digest.Value();
+    }
+#if CUBE_HARDWARE_EXTENDED
+    const auto expected = hard(operands);
+    if (!Same(result, expected)) {
+      ADD_FAILURE() << name << " " << describe(operands) << "\n  soft " << Bits(result)
+                    << "\n  x87  " << Bits(expected);
+      return;
+    }
+#endif
+  }
+}
+
+std::string Describe(const TPair& p) {
+  return Bits(p.a) + " , " + Bits(p.b);
+}
+
+}  // namespace
+
+TEST(SoftExtended, IntegersConvertExactly) {
+  Sweep(
+      "int32", 1, 1 << 18, 0x0,
+      [](TRandom& rng) { return int32_t(uint32_t(rng() >> rng.Below(64))); },
+      [](int32_t x) { return SoftExtended(x); }, [](int32_t x) { return (long double)x; },
+      [](int32_t x) { return std::to_string(x); });
+  Sweep(
+      "int64", 2, 1 << 18, 0x0,
+      [](TRandom& rng) { return rng.Below(64) == 0 ? INT64_MIN : int64_t(rng() >> rng.Below(64)); },
+      [](int64_t x) { return SoftExtended(x); }, [](int64_t x) { return (long double)x; },
+      [](int64_t x) { return std::to_string(x); });
+  Sweep(
+      "uint64", 3, 1 << 18, 0x0, [](TRandom& rng) { return rng() >> rng.Below(64); },
+      [](uint64_t x) { return SoftExtended(x); }, [](uint64_t x) { return (long double)x; },
+      [](uint64_t x) { return std::to_string(x); });
+}
+
+TEST(SoftExtended, DoublesConvertExactlyAndNaNsComeBackQuiet) {
+  Sweep(
+      "from double", 4, 1 << 19, 0x0, AnyDouble, [](double x) { return SoftExtended(x); },
+      [](double x) { return (long double)x; }, [](double x) { return Bits(x); });
+}
+
+TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
+  Sweep(
+      "to double", 5, 1 << 20, 0x0, NarrowingOperand,
+      [](SoftExtended x) { return static_cast<double>(x); },
+      [](SoftExtended x) { return static_cast<double>(Hardware(x)); },
+      [](SoftExtended x) { return Bits(x); });
+}
+
+TEST(SoftExtended, SumsAndDifferencesRoundAsTheX87) {
+  Sweep(
+      "a + b", 6, 1 << 21, 0x0, SumOperands, [](TPair p) { return p.a + p.b; },
+      [](TPair p) { return Hardware(p.a) + Hardware(p.b); }, Describe);
+  Sweep(
+      "a - b", 7, 1 << 21, 0x0, SumOperands, [](TPair p) { return p.a - p.b; },
+      [](TPair p) { return Hardware(p.a) - Hardware(p.b); }, Describe);
+}
+
+TEST(SoftExtended, ProductsRoundAsTheX87) {
+  Sweep(
+      "a * b", 8, 1 << 21, 0x0, ProductOperands, [](TPair p) { return p.a * p.b; },
+      [](TPair p) { return Hardware(p.a) * Hardware(p.b); }, Describe);
+}
+
+TEST(SoftExtended, QuotientsRoundAsTheX87) {
+  Sweep(
+      "a / b", 9, 1 << 21, 0x0, QuotientOperands, [](TPair p) { return p.a / p.b; },
+      [](TPair p) { return Hardware(p.a) / Hardware(p.b); }, Describe);
+}
+
+TEST(SoftExtended, NegationAndAbsChangeOnlyTheSign) {
+  Sweep(
+      "-a", 10, 1 << 18, 0x0, AnyValue, [](SoftExtended a) { return -a; },
+      [](SoftExtended a) { return -Hardware(a); }, [](SoftExtended a) { return Bits(a); });
+  Sweep(
+      "Abs", 11, 1 << 18, 0x0, AnyValue, [](SoftExtended a) { return Abs(a); },
+      [](SoftExtended a) { return __builtin_fabsl(Hardware(a)); },
+      [](SoftExtended a) { return Bits(a); });
+}
+
+namespace {
+
+// The six comparisons as bits.
+template <class Real>
+int32_t Comparisons(Real a, Real b) {
+  return int32_t(a == b) | int32_t(a != b) << 1 | int32_t(a < b) << 2 | int32_t(a <= b) << 3 |
+         int32_t(a > b) << 4 | int32_t(a >= b) << 5;
+}
+
+TPair ComparisonOperands(TRandom& rng) {
+  const SoftExtended a = AnyValue(rng);
+  switch (rng.Below(6)) {
+    case 0:
+      return {a, a};
+    case 1:
+      return {a, Ulps(rng, a)};
+    case 2:
+      return {a, Ulps(rng, -a)};
+    case 3: {  // a pseudo-subnormal beside the normal of the same value
+      const uint64_t s = (uint64_t{1} << 63) | rng();
+      return {Make(rng.Coin(), 0, s), Make(rng.Coin(), 1, s ^ rng.Below(2))};
+    }
+    default:
+      return {a, AnyValue(rng)};
+  }
+}
+
+}  // namespace
+
+TEST(SoftExtended, ComparesAsTheX87WithNaNsUnordered) {
+  Sweep(
+      "comparisons", 12, 1 << 20, 0x0, ComparisonOperands,
+      [](TPair p) { return Comparisons(p.a, p.b); },
+      [](TPair p) { return Comparisons(Hardware(p.a), Hardware(p.b)); }, Describe);
+}
+
+TEST(SoftExtended, RoundsToInt32AsTheX87Stores) {
+  Sweep(
+      "Round", 13, 1 << 20, 0x0, RoundOperand, [](SoftExtended a) { return Round(a); },
+      [](SoftExtended a) { return HardwareRound(Hardware(a)); },
+      [](SoftExtended a) { return Bits(a); });
+}
+
+namespace {
+
+// The renderer's formulas, written once for both types as its code writes them.
+
+int32_t RoundOf(SoftExtended x) {
+  return Round(x);
+}
+int32_t RoundOf(long double x) {
+  return HardwareRound(x);
+}
+
+template <class Real>
+Real FromSoft(SoftExtended x) {
+  if constexpr (std::is_same_v<Real, SoftExtended>)
+    return x;
+  else
+    return Hardware(x);
+}
+
+// Every value a formula forms, in order: extended bits, doubles and integers, each tagged.
+class TTrace {
+ public:
+  void operator()(SoftExtended x) { FEntries.push_back({x.Significand(), x.SignAndExponent()}); }
+  void operator()(long double x) { (*this)(FromHardware(x)); }
+  void operator()(double x) { FEntries.push_back({std::bit_cast<uint64_t>(x), 0x10000}); }
+  void operator()(int32_t n) { FEntries.push_back({uint32_t(n), 0x20000}); }
+
+  size_t Size() const { return FEntries.size(); }
+  // The first place where the two differ, or Size() of the shorter.
+  size_t FirstDifference(const TTrace& other) const {
+    size_t i = 0;
+    while (i < FEntries.size() && i < other.FEntries.size() && FEntries[i] == other.FEntries[i])
+      ++i;
+    return i;
+  }
+  void AddTo(TDigest& digest) const {
+    for (const TEntry& e : FEntries) {
+      digest.Add(&e.Low, sizeof e.Low);
+      digest.Add(&e.Tag, sizeof e.Tag);
+    }
+  }
+  void Clear() { FEntries.clear(); }
+
+ private:
+  struct TEntry {
+    uint64_t Low;
+    uint32_t Tag;
+    bool operator==(const TEntry&) const = default;
+  };
+  std::vector<TEntry> FEntries;
+};
+
+// A span's texel coordinate: a + c + c + ..., every sum rounded, with c = d / m.
+template <class Real>
+void SpanSums(int32_t a, int32_t d, int32_t m, TTrace& trace) {
+  const Real c = Real(d) / Real(m);
+  trace(c);
+  Real sum = a;
+  for (int32_t k = 1; k <= m; ++k) {
+    sum = sum + c;
+    trace(sum);
+    trace(RoundOf(sum));
+  }
+}
+
+// The point of an edge on row y: one quotient for the column and both texel coordinates.
+template <class Real>
+void EdgePoint(int32_t ya, int32_t yb, int32_t y, const int32_t (&start)[3],
+               const int32_t (&change)[3], TTrace& trace) {
+  const Real t = Real(y - ya) / Real(yb - ya);
+  trace(t);
+  for (int i = 0; i < 3; ++i) {
+    const Real p = Real(change[i]) * t;
+    trace(p);
+    trace(RoundOf(p + Real(start[i])));
+  }
+}
+
+// A model point turned by six sines and cosines, then both views' screen points.
+template <class Real>
+void ScreenPoint(const SoftExtended (&rotation)[6], int32_t X, int32_t Y, int32_t Z,
+                 TTrace& trace) {
+  const Real sx = FromSoft<Real>(rotation[0]), cx = FromSoft<Real>(rotation[1]);
+  const Real sy = FromSoft<Real>(rotation[2]), cy = FromSoft<Real>(rotation[3]);
+  const Real sz = FromSoft<Real>(rotation[4]), cz = FromSoft<Real>(rotation[5]);
+  const Real x = X, y = Y, z = Z, negX = Real(-X);
+  const Real xr = ((x * cy) * cz - y * sy) - (z * cy) * sz;
+  const Real yr =
+      (((sx * sy) * cz + cx * sz) * negX - (y * sx) * cy) - (cx * cz - (sx * sy) * sz) * z;
+  const Real zr = ((sx * sz - (cx * sy) * cz) * x - (y * cx) * cy) + ((cx * sy) * sz + sx * cz) * z;
+  trace(xr);
+  trace(yr);
+  trace(zr);
+  const Real centre = 200, eye = 500, height = 0;
+  trace(RoundOf(xr + centre));
+  trace(RoundOf(yr + centre));
+  const double f = static_cast<double>(yr + eye);
+  trace(f);
+  const Real u = (eye * xr) / Real(f), v = (eye * zr + height * yr) / Real(f);
+  trace(u);
+  trace(v);
+  trace(RoundOf(u + centre));
+  trace(RoundOf(v + centre));
+}
+
+// A sine or cosine: any value in [-1, 1], exact 0 and 1 included.
+SoftExtended UnitValue(TRandom& rng) {
+  switch (rng.Below(8)) {
+    case 0:
+      return SoftExtended(int32_t(rng.Between(-1, 1)));
+    default:
+      return Make(rng.Coin(), kBias - 1 - int(rng.Below(rng.Coin() ? 3 : 64)),
+                  HardSignificand(rng));
+  }
+}
+
+// Runs one formula per draw with both types; the first difference fails with the draw.
+template <class Draw>
+void CompareTraces(const char* name, uint64_t seed, int64_t base, int64_t digested,
+                   uint64_t recorded, Draw draw) {
+  UseRendererControlWord();
+  TRandom rng(seed);
+  TDigest digest;
+  TTrace soft, hard;
+  const int64_t count = SweepCount(base, digested);
+  for (int64_t i = 0; i < count; ++i) {
+    soft.Clear();
+    hard.Clear();
+    const std::string what = draw(rng, soft, hard);
+    if (i < digested)
+      soft.AddTo(digest);
+    if (i + 1 == digested) {
+      EXPECT_EQ(digest.Value(), recorded)
+          << name << ": the software results differ from those recorded on x86-64; digest 0x"
+          << std::hex << digest.Value();
+    }
+    if (CUBE_HARDWARE_EXTENDED && soft.FirstDifference(hard) != soft.Size()) {
+      ADD_FAILURE() << name << " " << what << ": value " << soft.FirstDifference(hard)
+                    << " differs";
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(SoftExtended, RendererFormulasGiveTheX87sValues) {
+  CompareTraces("span sums", 14, 1 << 14, 1 << 12, 0x0,
+                [](TRandom& rng, TTrace& soft, TTrace& hard) {
+                  const int32_t range = rng.Coin() ? 4096 : 1 << 24;
+                  const int32_t a = int32_t(rng.Between(-range, range)),
+                                d = int32_t(rng.Between(-range, range));
+                  const int32_t m = int32_t(rng.Between(1, rng.Coin() ? 16 : 1024));
+                  SpanSums<SoftExtended>(a, d, m, soft);
+                  if (CUBE_HARDWARE_EXTENDED)
+                    SpanSums<long double>(a, d, m, hard);
+                  return Text("%d + k * %d / %d", a, d, m);
+                });
+  CompareTraces(
+      "edge points", 15, 1 << 19, 1 << 16, 0x0, [](TRandom& rng, TTrace& soft, TTrace& hard) {
+        const int32_t ya = int32_t(rng.Between(0, 399)), yb = int32_t(rng.Between(ya + 1, 400));
+        const int32_t y = int32_t(rng.Between(ya, yb));
+        int32_t start[3], change[3];
+        for (int i = 0; i < 3; ++i) {
+          start[i] = int32_t(rng.Between(0, 1 << (i == 0 ? 9 : 24)));
+          change[i] = int32_t(rng.Between(-(1 << (i == 0 ? 9 : 24)), 1 << (i == 0 ? 9 : 24)));
+        }
+        EdgePoint<SoftExtended>(ya, yb, y, start, change, soft);
+        if (CUBE_HARDWARE_EXTENDED)
+          EdgePoint<long double>(ya, yb, y, start, change, hard);
+        return Text("rows %d to %d at %d", ya, yb, y);
+      });
+  CompareTraces("screen points", 16, 1 << 18, 1 << 16, 0x0,
+                [](TRandom& rng, TTrace& soft, TTrace& hard) {
+                  SoftExtended rotation[6];
+                  for (SoftExtended& r : rotation)
+                    r = UnitValue(rng);
+                  const int32_t range = rng.Coin() ? 80 : 1 << 20;
+                  const int32_t X = int32_t(rng.Between(-range, range)),
+                                Y = int32_t(rng.Between(-range, range)),
+                                Z = int32_t(rng.Between(-range, range));
+                  ScreenPoint<SoftExtended>(rotation, X, Y, Z, soft);
+                  if (CUBE_HARDWARE_EXTENDED)
+                    ScreenPoint<long double>(rotation, X, Y, Z, hard);
+                  std::string what = Text("(%d, %d, %d) turned by", X, Y, Z);
+                  for (const SoftExtended& r : rotation) {
+                    what += ' ';
+                    what += Bits(r);
+                  }
+                  return what;
+                });
+}
