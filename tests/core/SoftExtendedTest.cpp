@@ -460,30 +460,31 @@ std::string Describe(const TPair& p) {
 
 TEST(SoftExtended, IntegersConvertExactly) {
   Sweep(
-      "int32", 1, 1 << 18, 0x0,
+      "int32", 1, 1 << 18, 0xBCDCD76E78744816,
       [](TRandom& rng) { return int32_t(uint32_t(rng() >> rng.Below(64))); },
       [](int32_t x) { return SoftExtended(x); }, [](int32_t x) { return (long double)x; },
       [](int32_t x) { return std::to_string(x); });
   Sweep(
-      "int64", 2, 1 << 18, 0x0,
+      "int64", 2, 1 << 18, 0x5E3CCDF24832B405,
       [](TRandom& rng) { return rng.Below(64) == 0 ? INT64_MIN : int64_t(rng() >> rng.Below(64)); },
       [](int64_t x) { return SoftExtended(x); }, [](int64_t x) { return (long double)x; },
       [](int64_t x) { return std::to_string(x); });
   Sweep(
-      "uint64", 3, 1 << 18, 0x0, [](TRandom& rng) { return rng() >> rng.Below(64); },
+      "uint64", 3, 1 << 18, 0xD01D4350F1D6A6E2, [](TRandom& rng) { return rng() >> rng.Below(64); },
       [](uint64_t x) { return SoftExtended(x); }, [](uint64_t x) { return (long double)x; },
       [](uint64_t x) { return std::to_string(x); });
 }
 
 TEST(SoftExtended, DoublesConvertExactlyAndNaNsComeBackQuiet) {
   Sweep(
-      "from double", 4, 1 << 19, 0x0, AnyDouble, [](double x) { return SoftExtended(x); },
-      [](double x) { return (long double)x; }, [](double x) { return Bits(x); });
+      "from double", 4, 1 << 19, 0x9CE57C878F4B5E90, AnyDouble,
+      [](double x) { return SoftExtended(x); }, [](double x) { return (long double)x; },
+      [](double x) { return Bits(x); });
 }
 
 TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
   Sweep(
-      "to double", 5, 1 << 20, 0x0, NarrowingOperand,
+      "to double", 5, 1 << 20, 0x8B0DC1590B74E9AB, NarrowingOperand,
       [](SoftExtended x) { return static_cast<double>(x); },
       [](SoftExtended x) { return static_cast<double>(Hardware(x)); },
       [](SoftExtended x) { return Bits(x); });
@@ -491,31 +492,31 @@ TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
 
 TEST(SoftExtended, SumsAndDifferencesRoundAsTheX87) {
   Sweep(
-      "a + b", 6, 1 << 21, 0x0, SumOperands, [](TPair p) { return p.a + p.b; },
+      "a + b", 6, 1 << 21, 0x86FBA4440B2C9791, SumOperands, [](TPair p) { return p.a + p.b; },
       [](TPair p) { return Hardware(p.a) + Hardware(p.b); }, Describe);
   Sweep(
-      "a - b", 7, 1 << 21, 0x0, SumOperands, [](TPair p) { return p.a - p.b; },
+      "a - b", 7, 1 << 21, 0x10C37C1556B264D2, SumOperands, [](TPair p) { return p.a - p.b; },
       [](TPair p) { return Hardware(p.a) - Hardware(p.b); }, Describe);
 }
 
 TEST(SoftExtended, ProductsRoundAsTheX87) {
   Sweep(
-      "a * b", 8, 1 << 21, 0x0, ProductOperands, [](TPair p) { return p.a * p.b; },
+      "a * b", 8, 1 << 21, 0xC472D02204B68EAD, ProductOperands, [](TPair p) { return p.a * p.b; },
       [](TPair p) { return Hardware(p.a) * Hardware(p.b); }, Describe);
 }
 
 TEST(SoftExtended, QuotientsRoundAsTheX87) {
   Sweep(
-      "a / b", 9, 1 << 21, 0x0, QuotientOperands, [](TPair p) { return p.a / p.b; },
+      "a / b", 9, 1 << 21, 0x4522F8E553FA21AF, QuotientOperands, [](TPair p) { return p.a / p.b; },
       [](TPair p) { return Hardware(p.a) / Hardware(p.b); }, Describe);
 }
 
 TEST(SoftExtended, NegationAndAbsChangeOnlyTheSign) {
   Sweep(
-      "-a", 10, 1 << 18, 0x0, AnyValue, [](SoftExtended a) { return -a; },
+      "-a", 10, 1 << 18, 0x5CD994751C208F4E, AnyValue, [](SoftExtended a) { return -a; },
       [](SoftExtended a) { return -Hardware(a); }, [](SoftExtended a) { return Bits(a); });
   Sweep(
-      "Abs", 11, 1 << 18, 0x0, AnyValue, [](SoftExtended a) { return Abs(a); },
+      "Abs", 11, 1 << 18, 0x637E04BB9E9BBA18, AnyValue, [](SoftExtended a) { return Abs(a); },
       [](SoftExtended a) { return __builtin_fabsl(Hardware(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
@@ -551,14 +552,15 @@ TPair ComparisonOperands(TRandom& rng) {
 
 TEST(SoftExtended, ComparesAsTheX87WithNaNsUnordered) {
   Sweep(
-      "comparisons", 12, 1 << 20, 0x0, ComparisonOperands,
+      "comparisons", 12, 1 << 20, 0x16E55731A8F3C7D2, ComparisonOperands,
       [](TPair p) { return Comparisons(p.a, p.b); },
       [](TPair p) { return Comparisons(Hardware(p.a), Hardware(p.b)); }, Describe);
 }
 
 TEST(SoftExtended, RoundsToInt32AsTheX87Stores) {
   Sweep(
-      "Round", 13, 1 << 20, 0x0, RoundOperand, [](SoftExtended a) { return Round(a); },
+      "Round", 13, 1 << 20, 0xD7DB402ED47245ED, RoundOperand,
+      [](SoftExtended a) { return Round(a); },
       [](SoftExtended a) { return HardwareRound(Hardware(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
@@ -710,7 +712,7 @@ void CompareTraces(const char* name, uint64_t seed, int64_t base, int64_t digest
 }  // namespace
 
 TEST(SoftExtended, RendererFormulasGiveTheX87sValues) {
-  CompareTraces("span sums", 14, 1 << 14, 1 << 12, 0x0,
+  CompareTraces("span sums", 14, 1 << 14, 1 << 12, 0x5A8C4D830E9BD006,
                 [](TRandom& rng, TTrace& soft, TTrace& hard) {
                   const int32_t range = rng.Coin() ? 4096 : 1 << 24;
                   const int32_t a = int32_t(rng.Between(-range, range)),
@@ -722,7 +724,8 @@ TEST(SoftExtended, RendererFormulasGiveTheX87sValues) {
                   return Text("%d + k * %d / %d", a, d, m);
                 });
   CompareTraces(
-      "edge points", 15, 1 << 19, 1 << 16, 0x0, [](TRandom& rng, TTrace& soft, TTrace& hard) {
+      "edge points", 15, 1 << 19, 1 << 16, 0x45FD44BB482A7A31,
+      [](TRandom& rng, TTrace& soft, TTrace& hard) {
         const int32_t ya = int32_t(rng.Between(0, 399)), yb = int32_t(rng.Between(ya + 1, 400));
         const int32_t y = int32_t(rng.Between(ya, yb));
         int32_t start[3], change[3];
@@ -735,7 +738,7 @@ TEST(SoftExtended, RendererFormulasGiveTheX87sValues) {
           EdgePoint<long double>(ya, yb, y, start, change, hard);
         return Text("rows %d to %d at %d", ya, yb, y);
       });
-  CompareTraces("screen points", 16, 1 << 18, 1 << 16, 0x0,
+  CompareTraces("screen points", 16, 1 << 18, 1 << 16, 0xBB4E3A3F35E8E6EC,
                 [](TRandom& rng, TTrace& soft, TTrace& hard) {
                   SoftExtended rotation[6];
                   for (SoftExtended& r : rotation)
@@ -754,4 +757,111 @@ TEST(SoftExtended, RendererFormulasGiveTheX87sValues) {
                   }
                   return what;
                 });
+}
+
+namespace {
+
+constexpr SoftExtended kOne = 1, kTwo = 2;
+constexpr SoftExtended kHalfUlpOfOne = SoftExtended::FromBits(0x3FBF, uint64_t{1} << 63);  // 2^-64
+
+// Constant expressions work out as at run time.
+static_assert((kOne / SoftExtended(3)).Significand() == 0xAAAAAAAAAAAAAAAB);
+static_assert(kOne + kHalfUlpOfOne == kOne);
+static_assert(Round(SoftExtended(5) / kTwo) == 2 && Round(SoftExtended(-7) / kTwo) == -4);
+static_assert(static_cast<double>(SoftExtended(0.1)) == 0.1);
+
+constexpr SoftExtended Bits80(uint16_t top, uint64_t significand) {
+  return SoftExtended::FromBits(top, significand);
+}
+
+}  // namespace
+
+// Results worked out by hand, which every host must give: ties, carries, subnormals, overflow,
+// signed zeros and the invalid cases.
+TEST(SoftExtended, GivesTheWorkedResults) {
+  const uint64_t j = uint64_t{1} << 63;
+  const SoftExtended minSubnormal = Bits80(0, 1), minNormal = Bits80(1, j);
+  const SoftExtended largest = Bits80(0x7FFE, ~uint64_t{0}), inf = SoftExtended::Infinity();
+  const SoftExtended nan = SoftExtended::DefaultNaN();
+  struct Case {
+    const char* what;
+    SoftExtended result, expected;
+  };
+  const Case cases[] = {
+      {"1 + 2^-64: a tie, to the even 1", kOne + kHalfUlpOfOne, kOne},
+      {"(1 + 2^-63) + 2^-64: a tie, up to the even", Bits80(0x3FFF, j | 1) + kHalfUlpOfOne,
+       Bits80(0x3FFF, j | 2)},
+      {"(2 - 2^-63) + 2^-64: carried into the next binade",
+       Bits80(0x3FFF, ~uint64_t{0}) + kHalfUlpOfOne, kTwo},
+      {"1 - 2^-65: a tie below a power of two, to the even 1", kOne - Bits80(0x3FBE, j), kOne},
+      {"1 - 3 * 2^-66: nearer the odd neighbour", kOne - Bits80(0x3FBE, j | (j >> 1)),
+       Bits80(0x3FFE, ~uint64_t{0})},
+      {"1 / 3", kOne / SoftExtended(3), Bits80(0x3FFD, 0xAAAAAAAAAAAAAAAB)},
+      {"2 / 3", kTwo / SoftExtended(3), Bits80(0x3FFE, 0xAAAAAAAAAAAAAAAB)},
+      {"(2^64 - 1) * (2^64 - 1)", SoftExtended(~uint64_t{0}) * SoftExtended(~uint64_t{0}),
+       Bits80(0x407E, ~uint64_t{0} - 1)},
+      {"smallest subnormal / 2: a tie, to 0", minSubnormal / kTwo, SoftExtended()},
+      {"3 smallest subnormals / 2: a tie, to 2", Bits80(0, 3) / kTwo, Bits80(0, 2)},
+      {"smallest normal - smallest subnormal", minNormal - minSubnormal, Bits80(0, j - 1)},
+      {"largest subnormal + smallest subnormal", Bits80(0, j - 1) + minSubnormal, minNormal},
+      {"smallest normal * (1 - 2^-64), rounded at the subnormal's last bit",
+       minNormal * Bits80(0x3FFE, ~uint64_t{0}), minNormal},
+      {"largest + largest", largest + largest, inf},
+      {"largest * (-2)", largest * SoftExtended(-2), SoftExtended::Infinity(true)},
+      {"-0 + -0", SoftExtended(-0.0) + SoftExtended(-0.0), SoftExtended(-0.0)},
+      {"0 - 0", SoftExtended() - SoftExtended(), SoftExtended()},
+      {"-0 - -0", SoftExtended(-0.0) - SoftExtended(-0.0), SoftExtended()},
+      {"1 - 1", kOne - kOne, SoftExtended()},
+      {"-1 * 0", SoftExtended(-1) * SoftExtended(), SoftExtended(-0.0)},
+      {"1 / -0", kOne / SoftExtended(-0.0), SoftExtended::Infinity(true)},
+      {"0 / 0", SoftExtended() / SoftExtended(), nan},
+      {"inf - inf", inf - inf, nan},
+      {"0 * inf", SoftExtended() * inf, nan},
+      {"inf / inf", inf / inf, nan},
+      {"a quiet NaN wins over a signalling one",
+       Bits80(0x7FFF, j | 5) + Bits80(0xFFFF, j | (j >> 1) | 1), Bits80(0xFFFF, j | (j >> 1) | 1)},
+      {"of two signalling NaNs the larger significand, quieted",
+       Bits80(0x7FFF, j | 5) * Bits80(0xFFFF, j | 7), Bits80(0xFFFF, j | (j >> 1) | 7)},
+      {"of equal significands the positive NaN", Bits80(0xFFFF, j | 7) / Bits80(0x7FFF, j | 7),
+       Bits80(0x7FFF, j | (j >> 1) | 7)},
+      {"a signalling NaN loaded from a double comes back quiet",
+       SoftExtended(std::bit_cast<double>(uint64_t{0x7FF0000000000001})),
+       Bits80(0x7FFF, j | (j >> 1) | 0x800)},
+      {"an unnormal operand gives the default NaN", Bits80(0x3FFF, 1) + kOne, nan},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(c.result.SignAndExponent() == c.expected.SignAndExponent() &&
+                c.result.Significand() == c.expected.Significand())
+        << c.what << ": " << c.result << " instead of " << c.expected;
+
+  const std::pair<SoftExtended, int32_t> rounded[] = {
+      {SoftExtended(2.5), 2},
+      {SoftExtended(3.5), 4},
+      {SoftExtended(-2.5), -2},
+      {SoftExtended(0.5), 0},
+      {SoftExtended(-0.5), 0},
+      {Bits80(0x3FFE, j | 1), 1},               // just above one half
+      {SoftExtended(2147483647.5), INT32_MIN},  // rounds to 2^31: out of range
+      {SoftExtended(2147483647.25), INT32_MAX},
+      {SoftExtended(-2147483648.5), INT32_MIN},  // a tie to the even -2^31, in range
+      {SoftExtended(-2147483649.0), INT32_MIN},
+      {nan, INT32_MIN},
+      {inf, INT32_MIN},
+  };
+  for (const auto& [value, expected] : rounded)
+    EXPECT_EQ(Round(value), expected) << value;
+
+  const std::pair<SoftExtended, double> narrowed[] = {
+      {kOne + Bits80(0x3FCA, j), 1.0},                       // 1 + 2^-53: a tie, to the even 1
+      {kOne + Bits80(0x3FCB, j | (j >> 1)), 1.0 + 0x1p-51},  // 1 + 3 * 2^-53: a tie, up
+      {Bits80(0x43FE, ~uint64_t{0}), std::bit_cast<double>(uint64_t{0x7FF0000000000000})},
+      {Bits80(0x3BCD, j), 0x1p-1074},  // the smallest double subnormal
+      {Bits80(0x3BCC, j), 0.0},        // half of it: a tie, to 0
+      {Bits80(0x3BCC, j | 1), 0x1p-1074},
+      {Bits80(0x3BCD, j | (j >> 1)), 0x1p-1073},  // one and a half of it: a tie, to the even 2
+  };
+  for (const auto& [value, expected] : narrowed)
+    EXPECT_EQ(std::bit_cast<uint64_t>(static_cast<double>(value)),
+              std::bit_cast<uint64_t>(expected))
+        << value;
 }

@@ -85,6 +85,47 @@ class SoftExtended {
   constexpr bool Negative() const { return (FSignAndExponent >> 15) != 0; }
   constexpr int BiasedExponent() const { return FSignAndExponent & 0x7FFF; }
 
+  // The extended nearest to (significand + sticky * epsilon) * 2^exponent, ties to even, where
+  // a set sticky stands for a remainder above 0 and below significand's last bit; infinity
+  // beyond the largest finite. The significand is not 0.
+  static constexpr SoftExtended Nearest(bool negative, int exponent,
+                                        soft_extended_detail::Wide significand, bool sticky) {
+    using namespace soft_extended_detail;
+    const int leading = int(significand >> 64 != 0 ? std::countl_zero(uint64_t(significand >> 64))
+                                                   : 64 + std::countl_zero(uint64_t(significand)));
+    significand <<= leading;
+    // The value is now significand / 2^127 * 2^biased, biased as in the format.
+    int biased = exponent - leading + 127 + kBias;
+    if (biased <= 0) {
+      // A subnormal result: the format's exponent 0 holds the significand at exponent 1, so its
+      // bits move right and the result is rounded once, at the subnormal's own last bit.
+      const int shift = 1 - biased;
+      if (shift >= 128) {
+        sticky = true;
+        significand = 0;
+      } else {
+        sticky = sticky || (significand << (128 - shift)) != 0;
+        significand >>= shift;
+      }
+      biased = 0;
+    }
+    uint64_t kept = uint64_t(significand >> 64);
+    const uint64_t rest = uint64_t(significand);
+    constexpr uint64_t half = uint64_t{1} << 63;
+    if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) {
+      ++kept;
+      if (kept == 0) {  // carried out of the significand: the next binade
+        kept = kIntegerBit;
+        ++biased;
+      } else if (biased == 0 && kept == kIntegerBit) {
+        biased = 1;  // a subnormal rounded up to the smallest normal
+      }
+    }
+    if (biased >= kTopExponent)
+      return Infinity(negative);
+    return FromBits(uint16_t((negative ? 0x8000 : 0) | biased), kept);
+  }
+
   static constexpr SoftExtended Infinity(bool negative = false) {
     return FromBits(Top(negative), soft_extended_detail::kIntegerBit);
   }
@@ -201,46 +242,6 @@ class SoftExtended {
     return Quieted(a.Negative() ? b : a);
   }
 
-  // (Significand + Sticky * epsilon) * 2^Exponent rounded to nearest even, where a set Sticky
-  // stands for a non-zero remainder below Significand's last bit. Significand is not 0.
-  static constexpr SoftExtended RoundedFrom(bool negative, int exponent,
-                                            soft_extended_detail::Wide significand, bool sticky) {
-    using namespace soft_extended_detail;
-    const int leading = int(significand >> 64 != 0 ? std::countl_zero(uint64_t(significand >> 64))
-                                                   : 64 + std::countl_zero(uint64_t(significand)));
-    significand <<= leading;
-    // The value is now significand / 2^127 * 2^biased, biased as in the format.
-    int biased = exponent - leading + 127 + kBias;
-    if (biased <= 0) {
-      // A subnormal result: the format's exponent 0 holds the significand at exponent 1, so its
-      // bits move right and the result is rounded once, at the subnormal's own last bit.
-      const int shift = 1 - biased;
-      if (shift >= 128) {
-        sticky = true;
-        significand = 0;
-      } else {
-        sticky = sticky || (significand << (128 - shift)) != 0;
-        significand >>= shift;
-      }
-      biased = 0;
-    }
-    uint64_t kept = uint64_t(significand >> 64);
-    const uint64_t rest = uint64_t(significand);
-    constexpr uint64_t half = uint64_t{1} << 63;
-    if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) {
-      ++kept;
-      if (kept == 0) {  // carried out of the significand: the next binade
-        kept = kIntegerBit;
-        ++biased;
-      } else if (biased == 0 && kept == kIntegerBit) {
-        biased = 1;  // a subnormal rounded up to the smallest normal
-      }
-    }
-    if (biased >= kTopExponent)
-      return Infinity(negative);
-    return FromBits(uint16_t((negative ? 0x8000 : 0) | biased), kept);
-  }
-
   static constexpr SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract);
 
   // Both unordered (a NaN or an unsupported operand on either side) or not.
@@ -347,7 +348,7 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool su
     // in the normal form, as the x87 returns it.
     const SoftExtended& other = ka == TKind::Zero ? b : a;
     const TUnpacked u = other.Unpacked();
-    return RoundedFrom(ka == TKind::Zero ? negativeB : negativeA, u.Exponent, u.Significand, false);
+    return Nearest(ka == TKind::Zero ? negativeB : negativeA, u.Exponent, u.Significand, false);
   }
   TUnpacked big = a.Unpacked(), small = b.Unpacked();
   bool negativeBig = negativeA, negativeSmall = negativeB;
@@ -383,7 +384,7 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool su
     if (sum == 0 && !sticky)
       return Zero(false);  // an exact zero difference is +0 when rounding to nearest
   }
-  return RoundedFrom(negativeBig, big.Exponent - 63, sum, sticky);
+  return Nearest(negativeBig, big.Exponent - 63, sum, sticky);
 }
 
 constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
@@ -399,9 +400,8 @@ constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
     return SoftExtended::Zero(negative);
   }
   const SoftExtended::TUnpacked ua = a.Unpacked(), ub = b.Unpacked();
-  return SoftExtended::RoundedFrom(negative, ua.Exponent + ub.Exponent,
-                                   soft_extended_detail::Wide(ua.Significand) * ub.Significand,
-                                   false);
+  return SoftExtended::Nearest(negative, ua.Exponent + ub.Exponent,
+                               soft_extended_detail::Wide(ua.Significand) * ub.Significand, false);
 }
 
 constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
@@ -429,11 +429,11 @@ constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
   const Wide dividend = Wide(ua.Significand) << 64;
   const Wide quotient = dividend / ub.Significand;
   const Wide remainder = dividend % ub.Significand;
-  // One more bit for the half (2r >= divisor) and the rest as sticky: exact enough to round.
-  const Wide twice = remainder * 2;
-  const Wide significand = (quotient << 1) | (twice >= ub.Significand ? 1 : 0);
-  const bool sticky = remainder != 0 && twice != ub.Significand;
-  return SoftExtended::RoundedFrom(negative, ua.Exponent - ub.Exponent - 65, significand, sticky);
+  // One more bit for the half (2r >= divisor) and the rest as sticky. The remainder is never
+  // exactly half the divisor: a * 2^65 = (2q + 1) * b would need an odd factor of 65 bits in a.
+  const Wide significand = (quotient << 1) | (remainder * 2 >= ub.Significand ? 1 : 0);
+  const bool sticky = remainder != 0;
+  return SoftExtended::Nearest(negative, ua.Exponent - ub.Exponent - 65, significand, sticky);
 }
 
 constexpr int32_t Round(SoftExtended a) {
