@@ -111,6 +111,10 @@ SoftExtended Make(bool negative, int biased, uint64_t significand) {
   return SoftExtended::FromBits(uint16_t((negative ? 0x8000 : 0) | biased), significand);
 }
 
+// The generators below draw one random number per statement (or in braced lists, which are
+// evaluated in order): the order of function arguments is not fixed, and the operands must be
+// the same on every host and in every build.
+
 // Significands a rounding finds hard: few bits, long runs of ones, short fractions.
 uint64_t HardSignificand(TRandom& rng) {
   const uint64_t integerBit = uint64_t{1} << 63;
@@ -122,10 +126,14 @@ uint64_t HardSignificand(TRandom& rng) {
         s |= uint64_t{1} << rng.Below(63);
       return s;
     }
-    case 1:  // all ones but a few low bits
-      return ~uint64_t{0} ^ (rng() & ((uint64_t{1} << rng.Below(12)) - 1));
-    case 2:  // a short significand: trailing zeros
-      return integerBit | ((rng() >> 1) & ~((uint64_t{1} << rng.Below(64)) - 1));
+    case 1: {  // all ones but a few low bits
+      const uint64_t low = rng();
+      return ~uint64_t{0} ^ (low & ((uint64_t{1} << rng.Below(12)) - 1));
+    }
+    case 2: {  // a short significand: trailing zeros
+      const uint64_t bits = rng() >> 1;
+      return integerBit | (bits & ~((uint64_t{1} << rng.Below(64)) - 1));
+    }
     case 3:  // a run of ones ending at the last bit
       return integerBit | ((uint64_t{1} << rng.Below(64)) - 1);
     case 4:  // near a power of two from above
@@ -133,6 +141,24 @@ uint64_t HardSignificand(TRandom& rng) {
     default:
       return integerBit | rng();
   }
+}
+
+// A random sign, a biased exponent in [low, high] and a hard significand.
+SoftExtended Drawn(TRandom& rng, int low, int high) {
+  const bool negative = rng.Coin();
+  const int biased = int(rng.Between(low, high));
+  return Make(negative, biased, HardSignificand(rng));
+}
+
+// A subnormal or pseudo-subnormal of any sign.
+SoftExtended Subnormal(TRandom& rng) {
+  const bool negative = rng.Coin();
+  const uint64_t bits = rng();
+  return Make(negative, 0, bits >> rng.Below(64));
+}
+
+SoftExtended Integer(TRandom& rng, int64_t low, int64_t high) {
+  return SoftExtended(rng.Between(low, high));
 }
 
 // A value of any class, weighted towards the hard ones.
@@ -161,32 +187,33 @@ SoftExtended AnyValue(TRandom& rng) {
         case 8:  // a NaN sharing its significand with another of the other sign
           return Make(negative, 0x7FFF, (uint64_t{3} << 62) | rng.Below(4));
         default:
-          return Make(negative, 0, rng() >> rng.Below(64));  // subnormal
+          return Subnormal(rng);
       }
     }
     case 1:
     case 2:  // tiny: subnormal results are near
-      return Make(negative, int(rng.Below(140)), HardSignificand(rng));
+      return Drawn(rng, 0, 139);
     case 3:  // huge: overflow is near
-      return Make(negative, 0x7FFE - int(rng.Below(140)), HardSignificand(rng));
+      return Drawn(rng, 0x7FFE - 139, 0x7FFE);
     case 4:  // screen and texel integers
-      return SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24)));
-    case 5:  // quotients of small integers, as a span's increment
-      return SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24))) /
-             SoftExtended(int32_t(rng.Between(1, 1024)));
+      return Integer(rng, -(1 << 24), 1 << 24);
+    case 5: {  // quotients of small integers, as a span's increment
+      const SoftExtended d = Integer(rng, -(1 << 24), 1 << 24);
+      return d / Integer(rng, 1, 1024);
+    }
     case 6:  // anywhere
-      return Make(negative, 1 + int(rng.Below(0x7FFE)), HardSignificand(rng));
+      return Drawn(rng, 1, 0x7FFE);
     default:  // moderate magnitudes
-      return Make(negative, kBias - 80 + int(rng.Below(160)), HardSignificand(rng));
+      return Drawn(rng, kBias - 80, kBias + 79);
   }
 }
 
-// y at a given distance of binades from x, with x's sign or the other.
-SoftExtended Near(TRandom& rng, SoftExtended x, int distance, uint64_t significand) {
+// A value at the given distance of binades below x, of either sign.
+SoftExtended Below(TRandom& rng, SoftExtended x, int distance) {
   const int biased = x.BiasedExponent() - distance;
   if (biased < 1 || biased > 0x7FFE)
     return AnyValue(rng);
-  return Make(rng.Coin(), biased, significand);
+  return Drawn(rng, biased, biased);
 }
 
 // x moved by a few units in its last place (same binade, or the value itself).
@@ -207,25 +234,29 @@ TPair SumOperands(TRandom& rng) {
     case 0:
       return {a, AnyValue(rng)};
     case 1:  // a shorter operand just below the last bit: ties and sticky bits
-      return {a, Near(rng, a, 62 + int(rng.Below(6)), HardSignificand(rng))};
+      return {a, Below(rng, a, 62 + int(rng.Below(6)))};
     case 2:  // any distance
-      return {a, Near(rng, a, int(rng.Below(130)), HardSignificand(rng))};
+      return {a, Below(rng, a, int(rng.Below(130)))};
     case 3:  // massive cancellation: the other sign, a few ulps away, or one binade down
     {
       const SoftExtended b = Ulps(rng, rng.Coin() ? -a : a);
-      return {a, rng.Below(4) == 0 ? Near(rng, b, 1, ~uint64_t{0} ^ rng.Below(8)) : b};
+      if (rng.Below(4) != 0 || b.BiasedExponent() < 2 || b.BiasedExponent() > 0x7FFE)
+        return {a, b};
+      return {a, Make(b.Negative(), b.BiasedExponent() - 1, ~uint64_t{0} ^ rng.Below(8))};
     }
     case 4:  // a carry out of the significand
-      return {Make(rng.Coin(), int(rng.Between(1, 0x7FFE)), ~uint64_t{0} ^ rng.Below(4)),
-              AnyValue(rng)};
+    {
+      const bool negative = rng.Coin();
+      const int biased = int(rng.Between(1, 0x7FFE));
+      return {Make(negative, biased, ~uint64_t{0} ^ rng.Below(4)), AnyValue(rng)};
+    }
     case 5: {  // the renderer's texel sums: an integer and a quotient
-      const int32_t d = int32_t(rng.Between(-(1 << 24), 1 << 24));
-      const int32_t m = int32_t(rng.Between(1, 1024));
-      return {SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24))),
-              SoftExtended(d) / SoftExtended(m)};
+      const SoftExtended start = Integer(rng, -(1 << 24), 1 << 24);
+      const SoftExtended d = Integer(rng, -(1 << 24), 1 << 24);
+      return {start, d / Integer(rng, 1, 1024)};
     }
     default:
-      return {a, Near(rng, a, int(rng.Below(70)), HardSignificand(rng))};
+      return {a, Below(rng, a, int(rng.Below(70)))};
   }
 }
 
@@ -240,7 +271,7 @@ TPair ProductOperands(TRandom& rng) {
       const uint64_t x = (rng() >> (64 - n)) | (uint64_t{1} << (n - 1)) | 1;
       const uint64_t y = m >= 64 ? rng() | (uint64_t{1} << 63) | 1
                                  : (rng() >> (64 - m)) | (uint64_t{1} << (m - 1)) | 1;
-      // Exponents anywhere, or such that the product lands near the subnormals or overflow.
+      // Exponents near 1, or such that the product lands near the subnormals or overflow.
       int ea, eb;
       switch (rng.Below(3)) {
         case 0:
@@ -258,21 +289,21 @@ TPair ProductOperands(TRandom& rng) {
       }
       if (eb < 1 || eb > 0x7FFE)
         eb = kBias;
-      return {Make(rng.Coin(), ea, x << (64 - n)),
-              Make(rng.Coin(), eb, y << (64 - std::min(m, 64)))};
+      const bool negativeA = rng.Coin(), negativeB = rng.Coin();
+      return {Make(negativeA, ea, x << (64 - n)), Make(negativeB, eb, y << (64 - std::min(m, 64)))};
     }
     case 3: {  // near the subnormals with any significands
       const int ea = int(rng.Between(1, 2 * kBias));
       const int eb = std::clamp(kBias - ea + int(rng.Between(-70, 5)), 1, 0x7FFE);
-      return {Make(rng.Coin(), ea, HardSignificand(rng)),
-              Make(rng.Coin(), eb, HardSignificand(rng))};
+      return {Drawn(rng, ea, ea), Drawn(rng, eb, eb)};
     }
     case 4:  // a subnormal or pseudo-subnormal factor
-      return {Make(rng.Coin(), 0, rng() >> rng.Below(64)), AnyValue(rng)};
-    default:  // the renderer's: coordinates times sines, differences times edge fractions
-      return {SoftExtended(int32_t(rng.Between(-160, 160))),
-              SoftExtended(int32_t(rng.Between(-1000, 1000))) /
-                  SoftExtended(int32_t(rng.Between(1, 1000)))};
+      return {Subnormal(rng), AnyValue(rng)};
+    default: {  // the renderer's: coordinates times sines, differences times edge fractions
+      const SoftExtended coordinate = Integer(rng, -160, 160);
+      const SoftExtended difference = Integer(rng, -1000, 1000);
+      return {coordinate, difference / Integer(rng, 1, 1000)};
+    }
   }
 }
 
@@ -281,33 +312,26 @@ TPair QuotientOperands(TRandom& rng) {
     case 0:
       return {AnyValue(rng), AnyValue(rng)};
     case 1: {  // a divisor times a 64-bit quotient: remainders near 0 and near the divisor
-      const SoftExtended b =
-          Make(rng.Coin(), kBias + int(rng.Between(-20, 20)), HardSignificand(rng));
-      const SoftExtended q =
-          Make(rng.Coin(), kBias + int(rng.Between(-20, 20)), HardSignificand(rng));
+      const SoftExtended b = Drawn(rng, kBias - 20, kBias + 20);
+      const SoftExtended q = Drawn(rng, kBias - 20, kBias + 20);
       return {Ulps(rng, q * b), b};
     }
     case 2:  // the renderer's: integer differences over integer counts
-      return {SoftExtended(int32_t(rng.Between(-(1 << 24), 1 << 24))),
-              SoftExtended(int32_t(rng.Between(-1024, 1024)))};
+      return {Integer(rng, -(1 << 24), 1 << 24), Integer(rng, -1024, 1024)};
     case 3: {  // subnormal quotients
       const int ea = int(rng.Between(1, kBias));
       const int eb = std::clamp(ea + kBias - int(rng.Between(-5, 70)), 1, 0x7FFE);
-      return {Make(rng.Coin(), ea, HardSignificand(rng)),
-              Make(rng.Coin(), eb, HardSignificand(rng))};
+      return {Drawn(rng, ea, ea), Drawn(rng, eb, eb)};
     }
     case 4: {  // overflowing quotients
       const int ea = int(rng.Between(kBias, 0x7FFE));
       const int eb = std::clamp(ea - kBias + int(rng.Between(-2, 2)), 1, 0x7FFE);
-      return {Make(rng.Coin(), ea, HardSignificand(rng)),
-              Make(rng.Coin(), eb, HardSignificand(rng))};
+      return {Drawn(rng, ea, ea), Drawn(rng, eb, eb)};
     }
     case 5:  // subnormal operands
-      return {Make(rng.Coin(), 0, rng() >> rng.Below(64)),
-              Make(rng.Coin(), 0, rng() >> rng.Below(64))};
+      return {Subnormal(rng), Subnormal(rng)};
     default:  // a frame rate: counter frequency over a span of ticks
-      return {SoftExtended(int64_t(rng.Between(1, int64_t{1} << 40))),
-              SoftExtended(int64_t(rng.Between(1, int64_t{1} << 40)))};
+      return {Integer(rng, 1, int64_t{1} << 40), Integer(rng, 1, int64_t{1} << 40)};
   }
 }
 
@@ -318,8 +342,7 @@ SoftExtended RoundOperand(TRandom& rng) {
       return AnyValue(rng);
     case 1: {  // n + 1/2 exactly, or a few ulps from it
       const SoftExtended half =
-          SoftExtended(int64_t(rng.Between(-(int64_t{1} << 40), int64_t{1} << 40))) +
-          SoftExtended(0.5);
+          Integer(rng, -(int64_t{1} << 40), int64_t{1} << 40) + SoftExtended(0.5);
       return Ulps(rng, half);
     }
     case 2: {  // near the int32 limits
@@ -327,9 +350,9 @@ SoftExtended RoundOperand(TRandom& rng) {
       return Ulps(rng, edge + SoftExtended(double(rng.Between(-4, 4)) / 2));
     }
     case 3:  // below one
-      return Make(rng.Coin(), kBias - int(rng.Below(70)), HardSignificand(rng));
+      return Drawn(rng, kBias - 69, kBias);
     default:  // any magnitude up to 2^34
-      return Make(rng.Coin(), kBias + int(rng.Below(34)), HardSignificand(rng));
+      return Drawn(rng, kBias, kBias + 33);
   }
 }
 
@@ -354,11 +377,14 @@ SoftExtended NarrowingOperand(TRandom& rng) {
 double AnyDouble(TRandom& rng) {
   const uint64_t sign = rng() & (uint64_t{1} << 63);
   switch (rng.Below(5)) {
-    case 0:  // subnormal
-      return std::bit_cast<double>(sign | (rng() >> 12 >> rng.Below(52)));
-    case 1:  // infinity, NaNs (quiet and signalling), zero
-      return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52) |
-                                   (rng() >> (12 + rng.Below(53))));
+    case 0: {  // subnormal
+      const uint64_t bits = rng() >> 12;
+      return std::bit_cast<double>(sign | (bits >> rng.Below(52)));
+    }
+    case 1: {  // infinity, NaNs (quiet and signalling)
+      const uint64_t bits = rng() >> 12;
+      return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52) | (bits >> rng.Below(53)));
+    }
     default:
       return std::bit_cast<double>(rng());
   }
@@ -477,14 +503,14 @@ TEST(SoftExtended, IntegersConvertExactly) {
 
 TEST(SoftExtended, DoublesConvertExactlyAndNaNsComeBackQuiet) {
   Sweep(
-      "from double", 4, 1 << 19, 0x9CE57C878F4B5E90, AnyDouble,
+      "from double", 4, 1 << 19, 0xE7F2C83A724DA3E0, AnyDouble,
       [](double x) { return SoftExtended(x); }, [](double x) { return (long double)x; },
       [](double x) { return Bits(x); });
 }
 
 TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
   Sweep(
-      "to double", 5, 1 << 20, 0x8B0DC1590B74E9AB, NarrowingOperand,
+      "to double", 5, 1 << 20, 0x22EAE15E029367D7, NarrowingOperand,
       [](SoftExtended x) { return static_cast<double>(x); },
       [](SoftExtended x) { return static_cast<double>(Hardware(x)); },
       [](SoftExtended x) { return Bits(x); });
@@ -492,31 +518,31 @@ TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
 
 TEST(SoftExtended, SumsAndDifferencesRoundAsTheX87) {
   Sweep(
-      "a + b", 6, 1 << 21, 0x86FBA4440B2C9791, SumOperands, [](TPair p) { return p.a + p.b; },
+      "a + b", 6, 1 << 21, 0x2A43FB109B55A4CF, SumOperands, [](TPair p) { return p.a + p.b; },
       [](TPair p) { return Hardware(p.a) + Hardware(p.b); }, Describe);
   Sweep(
-      "a - b", 7, 1 << 21, 0x10C37C1556B264D2, SumOperands, [](TPair p) { return p.a - p.b; },
+      "a - b", 7, 1 << 21, 0x1A8D9AEA4F7DF519, SumOperands, [](TPair p) { return p.a - p.b; },
       [](TPair p) { return Hardware(p.a) - Hardware(p.b); }, Describe);
 }
 
 TEST(SoftExtended, ProductsRoundAsTheX87) {
   Sweep(
-      "a * b", 8, 1 << 21, 0xC472D02204B68EAD, ProductOperands, [](TPair p) { return p.a * p.b; },
+      "a * b", 8, 1 << 21, 0x8F29AEBD218767E5, ProductOperands, [](TPair p) { return p.a * p.b; },
       [](TPair p) { return Hardware(p.a) * Hardware(p.b); }, Describe);
 }
 
 TEST(SoftExtended, QuotientsRoundAsTheX87) {
   Sweep(
-      "a / b", 9, 1 << 21, 0x4522F8E553FA21AF, QuotientOperands, [](TPair p) { return p.a / p.b; },
+      "a / b", 9, 1 << 21, 0x521A43150B52FFAD, QuotientOperands, [](TPair p) { return p.a / p.b; },
       [](TPair p) { return Hardware(p.a) / Hardware(p.b); }, Describe);
 }
 
 TEST(SoftExtended, NegationAndAbsChangeOnlyTheSign) {
   Sweep(
-      "-a", 10, 1 << 18, 0x5CD994751C208F4E, AnyValue, [](SoftExtended a) { return -a; },
+      "-a", 10, 1 << 18, 0x8353C65A3F282128, AnyValue, [](SoftExtended a) { return -a; },
       [](SoftExtended a) { return -Hardware(a); }, [](SoftExtended a) { return Bits(a); });
   Sweep(
-      "Abs", 11, 1 << 18, 0x637E04BB9E9BBA18, AnyValue, [](SoftExtended a) { return Abs(a); },
+      "Abs", 11, 1 << 18, 0xC4041EFCA579554D, AnyValue, [](SoftExtended a) { return Abs(a); },
       [](SoftExtended a) { return __builtin_fabsl(Hardware(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
@@ -541,7 +567,8 @@ TPair ComparisonOperands(TRandom& rng) {
       return {a, Ulps(rng, -a)};
     case 3: {  // a pseudo-subnormal beside the normal of the same value
       const uint64_t s = (uint64_t{1} << 63) | rng();
-      return {Make(rng.Coin(), 0, s), Make(rng.Coin(), 1, s ^ rng.Below(2))};
+      const bool negativeA = rng.Coin(), negativeB = rng.Coin();
+      return {Make(negativeA, 0, s), Make(negativeB, 1, s ^ rng.Below(2))};
     }
     default:
       return {a, AnyValue(rng)};
@@ -552,14 +579,14 @@ TPair ComparisonOperands(TRandom& rng) {
 
 TEST(SoftExtended, ComparesAsTheX87WithNaNsUnordered) {
   Sweep(
-      "comparisons", 12, 1 << 20, 0x16E55731A8F3C7D2, ComparisonOperands,
+      "comparisons", 12, 1 << 20, 0x3EFF1C3AEEEBFC3E, ComparisonOperands,
       [](TPair p) { return Comparisons(p.a, p.b); },
       [](TPair p) { return Comparisons(Hardware(p.a), Hardware(p.b)); }, Describe);
 }
 
 TEST(SoftExtended, RoundsToInt32AsTheX87Stores) {
   Sweep(
-      "Round", 13, 1 << 20, 0xD7DB402ED47245ED, RoundOperand,
+      "Round", 13, 1 << 20, 0xCBF30EE67812C12B, RoundOperand,
       [](SoftExtended a) { return Round(a); },
       [](SoftExtended a) { return HardwareRound(Hardware(a)); },
       [](SoftExtended a) { return Bits(a); });
@@ -675,9 +702,10 @@ SoftExtended UnitValue(TRandom& rng) {
   switch (rng.Below(8)) {
     case 0:
       return SoftExtended(int32_t(rng.Between(-1, 1)));
-    default:
-      return Make(rng.Coin(), kBias - 1 - int(rng.Below(rng.Coin() ? 3 : 64)),
-                  HardSignificand(rng));
+    default: {
+      const int below = int(rng.Below(rng.Coin() ? 3 : 64));
+      return Drawn(rng, kBias - 1 - below, kBias - 1 - below);
+    }
   }
 }
 
@@ -738,7 +766,7 @@ TEST(SoftExtended, RendererFormulasGiveTheX87sValues) {
           EdgePoint<long double>(ya, yb, y, start, change, hard);
         return Text("rows %d to %d at %d", ya, yb, y);
       });
-  CompareTraces("screen points", 16, 1 << 18, 1 << 16, 0xBB4E3A3F35E8E6EC,
+  CompareTraces("screen points", 16, 1 << 18, 1 << 16, 0x3D92DCCF2A30FCD6,
                 [](TRandom& rng, TTrace& soft, TTrace& hard) {
                   SoftExtended rotation[6];
                   for (SoftExtended& r : rotation)
