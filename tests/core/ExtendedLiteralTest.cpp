@@ -38,34 +38,6 @@ class TRandom {
   uint64_t FState;
 };
 
-// The decimal digits of value * 5^n.
-std::string DigitsTimesPowerOfFive(uint64_t high, uint64_t low, int n) {
-  std::vector<uint32_t> chunks;  // base 10^9, least significant first
-  // high * 2^64 + low, then times 5 n times.
-  const auto multiplyAdd = [&](uint32_t factor, uint32_t addend) {
-    uint64_t carry = addend;
-    for (uint32_t& c : chunks) {
-      const uint64_t v = uint64_t{c} * factor + carry;
-      c = uint32_t(v % 1000000000);
-      carry = v / 1000000000;
-    }
-    while (carry != 0) {
-      chunks.push_back(uint32_t(carry % 1000000000));
-      carry /= 1000000000;
-    }
-  };
-  for (int bit = 127; bit >= 0; --bit)
-    multiplyAdd(2, uint32_t(((bit >= 64 ? high >> (bit - 64) : low >> bit)) & 1));
-  for (int k = 0; k < n; ++k)
-    multiplyAdd(5, 0);
-  std::string text = chunks.empty() ? "0" : std::to_string(chunks.back());
-  for (size_t i = chunks.size() - 1; i-- > 0;) {
-    const std::string part = std::to_string(chunks[i]);
-    text += std::string(9 - part.size(), '0') + part;
-  }
-  return text;
-}
-
 }  // namespace
 
 TEST(ExtendedLiteral, RefusesWhatIsNotADecimalNumber) {
@@ -110,6 +82,38 @@ TEST(ExtendedLiteral, ReadsEdgesOfTheRange) {
 }
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
+
+namespace {
+
+// The decimal digits of value * 5^n.
+std::string DigitsTimesPowerOfFive(uint64_t high, uint64_t low, int n) {
+  std::vector<uint32_t> chunks;  // base 10^9, least significant first
+  // high * 2^64 + low, then times 5 n times.
+  const auto multiplyAdd = [&](uint32_t factor, uint32_t addend) {
+    uint64_t carry = addend;
+    for (uint32_t& c : chunks) {
+      const uint64_t v = uint64_t{c} * factor + carry;
+      c = uint32_t(v % 1000000000);
+      carry = v / 1000000000;
+    }
+    while (carry != 0) {
+      chunks.push_back(uint32_t(carry % 1000000000));
+      carry /= 1000000000;
+    }
+  };
+  for (int bit = 127; bit >= 0; --bit)
+    multiplyAdd(2, uint32_t(((bit >= 64 ? high >> (bit - 64) : low >> bit)) & 1));
+  for (int k = 0; k < n; ++k)
+    multiplyAdd(5, 0);
+  std::string text = chunks.empty() ? "0" : std::to_string(chunks.back());
+  for (size_t i = chunks.size() - 1; i-- > 0;) {
+    const std::string part = std::to_string(chunks[i]);
+    text += std::string(9 - part.size(), '0') + part;
+  }
+  return text;
+}
+
+}  // namespace
 
 // Random decimals of every length and magnitude, and exact ties between neighbours, against
 // the C library's reading.

@@ -79,8 +79,9 @@ int64_t SweepScale() {
 // The operands of a sweep: the first kDigested are recorded, the rest scale.
 constexpr int64_t kDigested = 1 << 16;
 
+// Without the x87 only the recorded part is worth running.
 int64_t SweepCount(int64_t base, int64_t digested = kDigested) {
-  return digested + (base - digested) * SweepScale();
+  return CUBE_HARDWARE_EXTENDED ? digested + (base - digested) * SweepScale() : digested;
 }
 
 template <class... Args>
@@ -429,6 +430,7 @@ int32_t HardwareRound(long double x) {
 #endif
 }
 
+#if CUBE_HARDWARE_EXTENDED
 std::string Bits(int32_t x) {
   return std::to_string(x);
 }
@@ -447,6 +449,7 @@ bool Same(double soft, double hard) {
 bool Same(int32_t soft, int32_t hard) {
   return soft == hard;
 }
+#endif
 
 // Runs count operations: each gives its software result to the digest and, with the x87, is
 // checked against it. Stops at the first difference.
