@@ -4,39 +4,22 @@
 
 #include <cfloat>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/number/ExtendedLiteral.h"
+#include "support/SplitMix.h"
+#include "support/X87Bits.h"
 
 namespace {
 
-constexpr bool Same(SoftExtended a, SoftExtended b) {
-  return a.SignAndExponent() == b.SignAndExponent() && a.Significand() == b.Significand();
-}
-
 // The renderer's constants, read at compile time; the bits are those of the long double
 // literals on x86-64.
-static_assert(Same(6.2831852_ext, SoftExtended::FromBits(0x4001, 0xC90FDA6896C24EC5)));
-static_assert(Same(1e-100_ext, SoftExtended::FromBits(0x3EB2, 0xDFF9772470297EBD)));
-static_assert(Same(0.5_ext, SoftExtended(0.5)) && Same(360_ext, SoftExtended(360)));
+static_assert(SameBits(6.2831852_ext, SoftExtended::FromBits(0x4001, 0xC90FDA6896C24EC5)));
+static_assert(SameBits(1e-100_ext, SoftExtended::FromBits(0x3EB2, 0xDFF9772470297EBD)));
+static_assert(SameBits(0.5_ext, SoftExtended(0.5)) && SameBits(360_ext, SoftExtended(360)));
 
-// splitmix64.
-class TRandom {
- public:
-  explicit TRandom(uint64_t seed) : FState(seed) {}
-  uint64_t operator()() {
-    uint64_t z = (FState += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-  }
-  uint64_t Below(uint64_t n) { return (*this)() % n; }
-
- private:
-  uint64_t FState;
-};
+using TRandom = TSplitMix;
 
 }  // namespace
 
@@ -77,7 +60,7 @@ TEST(ExtendedLiteral, ReadsEdgesOfTheRange) {
   for (const Case& c : cases) {
     const auto value = ExtendedFromDecimal(c.text);
     ASSERT_TRUE(value.has_value()) << c.text;
-    EXPECT_TRUE(Same(*value, c.value)) << c.text << ": " << *value << " instead of " << c.value;
+    EXPECT_TRUE(SameBits(*value, c.value)) << c.text << ": " << *value << " instead of " << c.value;
   }
 }
 
@@ -120,15 +103,10 @@ std::string DigitsTimesPowerOfFive(uint64_t high, uint64_t low, int n) {
 TEST(ExtendedLiteral, ReadsAsTheCLibraryReadsALongDouble) {
   TRandom rng(21);
   const auto check = [](const std::string& text) {
-    const long double expected = std::strtold(text.c_str(), nullptr);
-    uint64_t significand;
-    uint16_t top;
-    std::memcpy(&significand, &expected, 8);
-    std::memcpy(&top, reinterpret_cast<const char*>(&expected) + 8, 2);
+    const SoftExtended expected = SoftOf(std::strtold(text.c_str(), nullptr));
     const auto value = ExtendedFromDecimal(text);
     ASSERT_TRUE(value.has_value()) << text;
-    ASSERT_TRUE(Same(*value, SoftExtended::FromBits(top, significand)))
-        << text << ": " << *value << " instead of " << SoftExtended::FromBits(top, significand);
+    ASSERT_TRUE(SameBits(*value, expected)) << text << ": " << *value << " instead of " << expected;
   };
   for (int i = 0; i < 20000; ++i) {
     std::string digits(1 + rng.Below(rng.Below(4) == 0 ? 100 : 25), '0');

@@ -3,10 +3,10 @@
 
 #include <cfloat>
 #include <charconv>
-#include <cstring>
 #include <string>
 
 #include "core/number/FixedNotation.h"
+#include "support/X87Bits.h"
 
 TEST(FixedNotation, WritesTheWorkedValues) {
   const uint64_t j = uint64_t{1} << 63;
@@ -66,11 +66,7 @@ TEST(FixedNotation, WritesAsTheCLibraryWritesTheSameBits) {
       significand &= ~uint64_t{0} << (next() % 64);
     const SoftExtended value =
         SoftExtended::FromBits(uint16_t(((r >> 8) & 0x8000) | biased), significand);
-    long double hardware = 0;
-    const uint64_t s = value.Significand();
-    const uint16_t top = value.SignAndExponent();
-    std::memcpy(&hardware, &s, 8);
-    std::memcpy(reinterpret_cast<char*>(&hardware) + 8, &top, 2);
+    const long double hardware = HardwareOf(value);
     const int decimals = int(next() % 8);
     char text[5200];
     const auto [end, error] =

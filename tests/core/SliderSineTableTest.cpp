@@ -8,28 +8,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "core/SceneGeometry.h"
 #include "core/number/SliderSineTable.h"
+#include "support/X87Bits.h"
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
 namespace {
-
-SoftExtended Soft(long double x) {
-  uint64_t significand;
-  uint16_t top;
-  std::memcpy(&significand, &x, 8);
-  std::memcpy(&top, reinterpret_cast<const char*>(&x) + 8, 2);
-  return SoftExtended::FromBits(top, significand);
-}
-
-bool Same(SoftExtended a, SoftExtended b) {
-  return a.SignAndExponent() == b.SignAndExponent() && a.Significand() == b.Significand();
-}
 
 // Position p's angle as the slider has always made it: the decimal turn over 360 steps, times p.
 long double SliderAngle(int32_t p) {
@@ -53,7 +41,7 @@ std::string TableSource() {
       "\n"
       "const TSliderSineCosine kSliderSines[kSliderSinePositions] = {\n";
   for (int32_t p = 0; p < kSliderSinePositions; ++p) {
-    const SoftExtended s = Soft(sinl(SliderAngle(p))), c = Soft(cosl(SliderAngle(p)));
+    const SoftExtended s = SoftOf(sinl(SliderAngle(p))), c = SoftOf(cosl(SliderAngle(p)));
     char line[128];
     std::snprintf(line, sizeof line,
                   "    {Bits(0x%04X, 0x%016" PRIX64 "), Bits(0x%04X, 0x%016" PRIX64 ")},  // %d\n",
@@ -69,8 +57,8 @@ std::string TableSource() {
 
 TEST(SliderSineTable, HoldsTheLibrarysSineAndCosineOfEverySliderAngle) {
   for (int32_t p = 0; p < kSliderSinePositions; ++p) {
-    EXPECT_TRUE(Same(kSliderSines[p].Sin, Soft(sinl(SliderAngle(p))))) << "sine at " << p;
-    EXPECT_TRUE(Same(kSliderSines[p].Cos, Soft(cosl(SliderAngle(p))))) << "cosine at " << p;
+    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOf(sinl(SliderAngle(p))))) << "sine at " << p;
+    EXPECT_TRUE(SameBits(kSliderSines[p].Cos, SoftOf(cosl(SliderAngle(p))))) << "cosine at " << p;
   }
 }
 
@@ -78,9 +66,10 @@ TEST(SliderSineTable, HoldsTheLibrarysSineAndCosineOfEverySliderAngle) {
 TEST(SliderSineTable, HoldsWhatTheRendererTurnsBy) {
   for (int32_t p = 0; p < kSliderSinePositions; ++p) {
     const TRotation r = RotationFor(p, 360 - p, p, AngleStepFor(360));
-    EXPECT_TRUE(Same(kSliderSines[p].Sin, Soft(r.sx)) && Same(kSliderSines[p].Cos, Soft(r.cx)) &&
-                Same(kSliderSines[360 - p].Sin, Soft(r.sy)) &&
-                Same(kSliderSines[360 - p].Cos, Soft(r.cy)))
+    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOf(r.sx)) &&
+                SameBits(kSliderSines[p].Cos, SoftOf(r.cx)) &&
+                SameBits(kSliderSines[360 - p].Sin, SoftOf(r.sy)) &&
+                SameBits(kSliderSines[360 - p].Cos, SoftOf(r.cy)))
         << p;
   }
 }

@@ -10,13 +10,14 @@
 #include <cfloat>
 #include <cinttypes>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/number/SoftExtended.h"
+#include "support/SplitMix.h"
+#include "support/X87Bits.h"
 
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 #define CUBE_HARDWARE_EXTENDED 1
@@ -26,26 +27,7 @@
 
 namespace {
 
-// splitmix64: the same operands on every host.
-class TRandom {
- public:
-  explicit TRandom(uint64_t seed) : FState(seed) {}
-  uint64_t operator()() {
-    uint64_t z = (FState += 0x9E3779B97F4A7C15);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
-    return z ^ (z >> 31);
-  }
-  // 0 <= result < n.
-  uint64_t Below(uint64_t n) { return (*this)() % n; }
-  int64_t Between(int64_t low, int64_t high) {
-    return low + int64_t(Below(uint64_t(high - low) + 1));
-  }
-  bool Coin() { return ((*this)() & 1) != 0; }
-
- private:
-  uint64_t FState;
-};
+using TRandom = TSplitMix;
 
 // FNV-1a over every result of a sweep.
 class TDigest {
@@ -69,6 +51,12 @@ class TDigest {
  private:
   uint64_t FValue = 0xCBF29CE484222325;
 };
+
+void ExpectRecorded(const char* name, const TDigest& digest, uint64_t recorded) {
+  EXPECT_EQ(digest.Value(), recorded)
+      << name << ": the software results differ from those recorded on x86-64; digest 0x"
+      << std::hex << digest.Value();
+}
 
 int64_t SweepScale() {
   const char* text = std::getenv("CUBE_SOFT_EXTENDED_SWEEP");
@@ -402,23 +390,6 @@ void UseRendererControlWord() {
 #endif
 }
 
-long double Hardware(SoftExtended x) {
-  long double h = 0;
-  const uint64_t significand = x.Significand();
-  const uint16_t top = x.SignAndExponent();
-  std::memcpy(&h, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&h) + 8, &top, 2);
-  return h;
-}
-
-SoftExtended FromHardware(long double h) {
-  uint64_t significand;
-  uint16_t top;
-  std::memcpy(&significand, &h, 8);
-  std::memcpy(&top, reinterpret_cast<const char*>(&h) + 8, 2);
-  return SoftExtended::FromBits(top, significand);
-}
-
 int32_t HardwareRound(long double x) {
 #if CUBE_HARDWARE_EXTENDED
   int32_t result;
@@ -436,11 +407,11 @@ std::string Bits(int32_t x) {
 }
 
 std::string Bits(long double x) {
-  return Bits(FromHardware(x));
+  return Bits(SoftOf(x));
 }
 
 bool Same(SoftExtended soft, long double hard) {
-  const SoftExtended h = FromHardware(hard);
+  const SoftExtended h = SoftOf(hard);
   return soft.SignAndExponent() == h.SignAndExponent() && soft.Significand() == h.Significand();
 }
 bool Same(double soft, double hard) {
@@ -465,11 +436,8 @@ void Sweep(const char* name, uint64_t seed, int64_t base, uint64_t recorded, Dra
     const auto result = soft(operands);
     if (i < kDigested)
       digest.Add(result);
-    if (i + 1 == kDigested) {
-      EXPECT_EQ(digest.Value(), recorded)
-          << name << ": the software results differ from those recorded on x86-64; digest 0x"
-          << std::hex << digest.Value();
-    }
+    if (i + 1 == kDigested)
+      ExpectRecorded(name, digest, recorded);
 #if CUBE_HARDWARE_EXTENDED
     const auto expected = hard(operands);
     if (!Same(result, expected)) {
@@ -515,38 +483,38 @@ TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
   Sweep(
       "to double", 5, 1 << 20, 0x22EAE15E029367D7, NarrowingOperand,
       [](SoftExtended x) { return static_cast<double>(x); },
-      [](SoftExtended x) { return static_cast<double>(Hardware(x)); },
+      [](SoftExtended x) { return static_cast<double>(HardwareOf(x)); },
       [](SoftExtended x) { return Bits(x); });
 }
 
 TEST(SoftExtended, SumsAndDifferencesRoundAsTheX87) {
   Sweep(
       "a + b", 6, 1 << 21, 0x2A43FB109B55A4CF, SumOperands, [](TPair p) { return p.a + p.b; },
-      [](TPair p) { return Hardware(p.a) + Hardware(p.b); }, Describe);
+      [](TPair p) { return HardwareOf(p.a) + HardwareOf(p.b); }, Describe);
   Sweep(
       "a - b", 7, 1 << 21, 0x1A8D9AEA4F7DF519, SumOperands, [](TPair p) { return p.a - p.b; },
-      [](TPair p) { return Hardware(p.a) - Hardware(p.b); }, Describe);
+      [](TPair p) { return HardwareOf(p.a) - HardwareOf(p.b); }, Describe);
 }
 
 TEST(SoftExtended, ProductsRoundAsTheX87) {
   Sweep(
       "a * b", 8, 1 << 21, 0x8F29AEBD218767E5, ProductOperands, [](TPair p) { return p.a * p.b; },
-      [](TPair p) { return Hardware(p.a) * Hardware(p.b); }, Describe);
+      [](TPair p) { return HardwareOf(p.a) * HardwareOf(p.b); }, Describe);
 }
 
 TEST(SoftExtended, QuotientsRoundAsTheX87) {
   Sweep(
       "a / b", 9, 1 << 21, 0x521A43150B52FFAD, QuotientOperands, [](TPair p) { return p.a / p.b; },
-      [](TPair p) { return Hardware(p.a) / Hardware(p.b); }, Describe);
+      [](TPair p) { return HardwareOf(p.a) / HardwareOf(p.b); }, Describe);
 }
 
 TEST(SoftExtended, NegationAndAbsChangeOnlyTheSign) {
   Sweep(
       "-a", 10, 1 << 18, 0x8353C65A3F282128, AnyValue, [](SoftExtended a) { return -a; },
-      [](SoftExtended a) { return -Hardware(a); }, [](SoftExtended a) { return Bits(a); });
+      [](SoftExtended a) { return -HardwareOf(a); }, [](SoftExtended a) { return Bits(a); });
   Sweep(
       "Abs", 11, 1 << 18, 0xC4041EFCA579554D, AnyValue, [](SoftExtended a) { return Abs(a); },
-      [](SoftExtended a) { return __builtin_fabsl(Hardware(a)); },
+      [](SoftExtended a) { return __builtin_fabsl(HardwareOf(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
 
@@ -584,14 +552,14 @@ TEST(SoftExtended, ComparesAsTheX87WithNaNsUnordered) {
   Sweep(
       "comparisons", 12, 1 << 20, 0x3EFF1C3AEEEBFC3E, ComparisonOperands,
       [](TPair p) { return Comparisons(p.a, p.b); },
-      [](TPair p) { return Comparisons(Hardware(p.a), Hardware(p.b)); }, Describe);
+      [](TPair p) { return Comparisons(HardwareOf(p.a), HardwareOf(p.b)); }, Describe);
 }
 
 TEST(SoftExtended, RoundsToInt32AsTheX87Stores) {
   Sweep(
       "Round", 13, 1 << 20, 0xCBF30EE67812C12B, RoundOperand,
       [](SoftExtended a) { return Round(a); },
-      [](SoftExtended a) { return HardwareRound(Hardware(a)); },
+      [](SoftExtended a) { return HardwareRound(HardwareOf(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
 
@@ -611,14 +579,14 @@ Real FromSoft(SoftExtended x) {
   if constexpr (std::is_same_v<Real, SoftExtended>)
     return x;
   else
-    return Hardware(x);
+    return HardwareOf(x);
 }
 
 // Every value a formula forms, in order: extended bits, doubles and integers, each tagged.
 class TTrace {
  public:
   void operator()(SoftExtended x) { FEntries.push_back({x.Significand(), x.SignAndExponent()}); }
-  void operator()(long double x) { (*this)(FromHardware(x)); }
+  void operator()(long double x) { (*this)(SoftOf(x)); }
   void operator()(double x) { FEntries.push_back({std::bit_cast<uint64_t>(x), 0x10000}); }
   void operator()(int32_t n) { FEntries.push_back({uint32_t(n), 0x20000}); }
 
@@ -727,11 +695,8 @@ void CompareTraces(const char* name, uint64_t seed, int64_t base, int64_t digest
     const std::string what = draw(rng, soft, hard);
     if (i < digested)
       soft.AddTo(digest);
-    if (i + 1 == digested) {
-      EXPECT_EQ(digest.Value(), recorded)
-          << name << ": the software results differ from those recorded on x86-64; digest 0x"
-          << std::hex << digest.Value();
-    }
+    if (i + 1 == digested)
+      ExpectRecorded(name, digest, recorded);
     if (CUBE_HARDWARE_EXTENDED && soft.FirstDifference(hard) != soft.Size()) {
       ADD_FAILURE() << name << " " << what << ": value " << soft.FirstDifference(hard)
                     << " differs";

@@ -25,8 +25,10 @@
 //
 // Outside its use, and not provided: exception flags and traps (the renderer's control word
 // masks them all), other rounding modes and precisions, remainder, square root, the
-// transcendental functions, and conversion from long double (whose format differs between
-// hosts: write a constant as the double it is, or with FromBits).
+// transcendental functions (the sliders' sines come from SliderSineTable.h), and conversion
+// from long double, whose format differs between hosts: write a constant as the double it is,
+// as a decimal with ExtendedLiteral.h, or with FromBits. FixedNotation.h writes values out.
+// The reasoning behind the rounding is in docs/soft-extended.md.
 #pragma once
 
 #include <bit>
@@ -85,7 +87,8 @@ class SoftExtended {
   constexpr bool Negative() const { return (FSignAndExponent >> 15) != 0; }
   constexpr int BiasedExponent() const { return FSignAndExponent & 0x7FFF; }
 
-  // The extended nearest to (significand + sticky * epsilon) * 2^exponent, ties to even, where
+  // The rounding every operation ends with: the extended nearest to
+  // (significand + sticky * epsilon) * 2^exponent, ties to even, where
   // a set sticky stands for a remainder above 0 and below significand's last bit; infinity
   // beyond the largest finite. The significand is not 0.
   static constexpr SoftExtended Nearest(bool negative, int exponent,
@@ -135,6 +138,7 @@ class SoftExtended {
     return FromBits(0xFFFF, kIntegerBit | kQuietBit);
   }
 
+  // A NaN, or an encoding the x87 does not support (which behaves as one).
   constexpr bool IsNaN() const { return Kind() == TKind::NaN || Kind() == TKind::Unsupported; }
 
   // Rounded to nearest even, as the x87 stores a double.
