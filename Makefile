@@ -2,17 +2,21 @@
 BUILD   ?= build
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
+SOFT    := $(BUILD)/soft
+AARCH64 := $(BUILD)/aarch64
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 
 # What building and running needs, and what the tests add to it.
 RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
                  libxcb1-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev
+# Cross-building the core for 64-bit ARM and running its tests there under emulation.
+AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston imagemagick \
-                 clang-14 libclang-rt-14-dev
+                 clang-14 libclang-rt-14-dev $(AARCH64_PACKAGES)
 
-.PHONY: all build run test test-release test-asan fuzz fuzz-short fuzz-build bench deps-run \
-        deps-test clean
+.PHONY: all build run test test-release test-asan test-soft test-aarch64 fuzz fuzz-short \
+        fuzz-build bench deps-run deps-test deps-aarch64 clean
 
 all: build
 
@@ -31,7 +35,7 @@ build: $(RELEASE)/build.ninja
 run: deps-run build
 	@scripts/run-program $(RELEASE)
 
-test: deps-test test-release test-asan fuzz-short
+test: deps-test test-release test-asan test-soft test-aarch64 fuzz-short
 
 test-release: build
 	cd $(RELEASE) && ctest --output-on-failure
@@ -44,6 +48,28 @@ test-asan: $(ASAN)/build.ninja
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure
+
+# The extended reals in software instead of on the x87: the same tests, the same frames.
+$(SOFT)/build.ninja:
+	cmake -S . -B $(SOFT) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_SOFT_EXTENDED=ON -DCUBE_BENCH=OFF
+
+test-soft: $(SOFT)/build.ninja
+	cmake --build $(SOFT)
+	cd $(SOFT) && ctest --output-on-failure
+
+# The core and its tests for 64-bit ARM (the extended reals in software there), run under
+# qemu-user; their frames must be the bytes recorded from the x87 build.
+deps-aarch64:
+	@scripts/ensure-packages $(AARCH64_PACKAGES)
+
+$(AARCH64)/build.ninja:
+	cmake -S . -B $(AARCH64) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-toolchain.cmake -DCUBE_WITH_QT=OFF \
+	      -DCUBE_BENCH=OFF
+
+test-aarch64: deps-aarch64 $(AARCH64)/build.ninja
+	cmake --build $(AARCH64)
+	cd $(AARCH64) && ctest --output-on-failure -j2
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.
