@@ -10,7 +10,8 @@
 #              program's title and its error icon; after OK a key on a slider renders its frame.
 # Each ends by closing the window, which must end the program with exit code 0.
 set -euo pipefail
-check=$1 cube=$2 render=$3 close_window=$4
+check=$1
+cube=$(realpath "$2") render=$(realpath "$3") close_window=$(realpath "$4")
 source "$(dirname "$0")/x11_session.sh"
 case $check in
   centred | error-box) run_in_xvfb 1024x768 "$0" "$@" ;;
@@ -29,6 +30,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The open-picture dialog starts in the program's working directory: there only a file's name is
+# typed, with no directory for the dialog to go into while it is being typed.
+cd "$work"
 fail() {
   echo "$*"
   [ -n "${CUBE_E2E_KEEP:-}" ] && import -window root "$CUBE_E2E_KEEP/failed.png"
@@ -110,7 +114,7 @@ case $check in
     dialog=$(dialog_id)
     active_is() { [ "$(property -root _NET_ACTIVE_WINDOW)" = "$1" ]; }
     wait_until 10 active_is "$dialog" || fail "the open-picture dialog has no focus"
-    xdotool type --delay 5 "$work/not-a-bitmap.bmp"
+    xdotool type --delay 5 not-a-bitmap.bmp
     xdotool key Return
 
     # The box is the program's new managed window: neither the main window nor the dialog.
