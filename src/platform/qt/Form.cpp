@@ -77,7 +77,13 @@ void TForm::MoveToScreenCentre() {
   const QSize size = FWidget->frameGeometry().size();
   const QPoint centre(area.x() + (area.width() - size.width()) / 2,
                       area.y() + (area.height() - size.height()) / 2);
-  FWidget->move(RequestPosition(centre));
+  const QPoint place = RequestPosition(centre);
+  // A shown window is placed by its frame's corner directly: until the toolkit has heard where
+  // the manager put it, the widget can take its own position for the frame's.
+  if (QWindow* window = FWidget->windowHandle(); window != nullptr && FWidget->isVisible())
+    window->setFramePosition(place);
+  else
+    FWidget->move(place);
 }
 
 bool TForm::CentredWithFrame() {
