@@ -6,10 +6,10 @@ FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 
 # What building and running needs, and what the tests add to it.
-RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation \
-                 libgtest-dev libgmock-dev libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils imagemagick openbox xdotool libxcb1-dev \
-                 clang-14 libclang-rt-14-dev
+RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
+                 libxcb1-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston openbox xdotool \
+                 imagemagick clang-14 libclang-rt-14-dev
 
 .PHONY: all build run test test-release test-asan fuzz fuzz-short fuzz-build bench deps-run \
         deps-test clean

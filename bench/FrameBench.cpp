@@ -10,6 +10,8 @@
 #include "platform/ImageDeviceContext.h"
 #include "support/TexelImage.h"
 
+using namespace cube;
+
 namespace {
 
 class SpinControls : public TSceneControls {
@@ -34,8 +36,8 @@ class SpinScene {
     FControls.settings.X = FPose;
     FControls.settings.Y = FControls.settings.Z = FPose == 0 ? 360 : FPose - 1;
     FPose = FPose == 360 ? 0 : FPose + 1;
-    RenderScene(FBuffers, FBackIndex, AngleStepFor(360), FModel, FTexCoords, FImage.View(),
-                FControls, &FWindow, ".");
+    RenderScene(TScene{FModel, FTexCoords, AngleStepFor(360), FImage.Texture()},
+                TFrameBuffers{FBuffers, FBackIndex}, FControls, &FWindow, ".");
   }
 
  private:

@@ -6,6 +6,8 @@
 #include "support/RecordingSurface.h"
 #include "support/TexelImage.h"
 
+using namespace cube;
+
 namespace {
 
 const TTriangle2 kHalfFace = {{{120, 280}, {280, 280}, {280, 120}}};
@@ -14,7 +16,7 @@ const TTriangle2 kWholeImage = {{{0, 255}, {255, 255}, {255, 0}}};
 int64_t PixelsOfHalfFace() {
   TexelImage image(256, 256);
   RecordingSurface counter(400, 400);
-  DrawTexturedTriangle(kHalfFace, kWholeImage, counter, image.View());
+  DrawTexturedTriangle(kHalfFace, kWholeImage, counter, image.Texture());
   return int64_t(counter.Writes.size());
 }
 
@@ -25,7 +27,7 @@ static void BM_TexturedHalfFace(benchmark::State& state) {
   TBmpSpeed surface(400, 400);
   const int64_t pixels = PixelsOfHalfFace();
   for (auto _ : state) {
-    DrawTexturedTriangle(kHalfFace, kWholeImage, surface, image.View());
+    DrawTexturedTriangle(kHalfFace, kWholeImage, surface, image.Texture());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * pixels);  // items: pixels
@@ -39,7 +41,7 @@ static void BM_TexturedHalfFaceRotated(benchmark::State& state) {
   TBmpSpeed surface(400, 400);
   const TTriangle2 screen = {{{280, 120}, {120, 120}, {120, 280}}};
   for (auto _ : state) {
-    DrawTexturedTriangle(screen, kWholeImage, surface, image.View());
+    DrawTexturedTriangle(screen, kWholeImage, surface, image.Texture());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * PixelsOfHalfFace());
@@ -49,7 +51,7 @@ BENCHMARK(BM_TexturedHalfFaceRotated);
 // The rules' per-row set-up in extended arithmetic, as the pixel-by-pixel path and white spans
 // use it: edge points and span increments of every row of the half face.
 static void BM_TexturedRowSetUp(benchmark::State& state) {
-  using namespace textured_detail;
+  using namespace detail;
   const SortedTriangle t = SortByRow(kHalfFace, kWholeImage);
   for (auto _ : state) {
     for (int32_t y = t.A0.Y; y <= t.A2.Y; ++y) {

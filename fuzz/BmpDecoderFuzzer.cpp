@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/SampledTexture.h"
 #include "core/TexturedTriangle.h"
+#include "core/number/ExtendedReal.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 
@@ -20,6 +22,11 @@ struct CountingSurface {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  cube::SetExtendedPrecision();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TBitmap image;
   try {
@@ -27,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EInvalidGraphic&) {
     return 0;
   }
-  const TTextureImage view = image.TextureImage();
+  const cube::TTextureImage view = image.TextureImage();
+  const cube::TSampledTexture texture(view);
   if (image.Width() < 0 || image.Height() < 0)
     std::abort();
   volatile uint8_t sink = 0;
@@ -39,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Sample the image's corners and everything between them.
   const int32_t u = image.Width() - 1, v = image.Height() - 1;
   CountingSurface surface;
-  DrawTexturedTriangle({{{0, 0}, {63, 0}, {63, 63}}}, {{{0, v}, {u, v}, {u, 0}}}, surface, view);
-  DrawTexturedTriangle({{{63, 63}, {0, 63}, {0, 0}}}, {{{u, 0}, {0, 0}, {0, v}}}, surface, view);
+  DrawTexturedTriangle({{{0, 0}, {63, 0}, {63, 63}}}, {{{0, v}, {u, v}, {u, 0}}}, surface, texture);
+  DrawTexturedTriangle({{{63, 63}, {0, 63}, {0, 0}}}, {{{u, 0}, {0, 0}, {0, v}}}, surface, texture);
   sink = sink + uint8_t(surface.sum);
   return 0;
 }

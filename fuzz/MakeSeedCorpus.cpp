@@ -6,6 +6,8 @@
 
 #include "support/BmpWriter.h"
 
+using namespace cube;
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);

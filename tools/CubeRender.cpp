@@ -21,6 +21,7 @@
 #include <QImage>
 
 #include "app/Unit1.h"
+#include "core/number/ExtendedReal.h"
 #include "platform/qt/Application.h"
 
 namespace {
@@ -152,6 +153,7 @@ void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& mess
 }  // namespace
 
 int main(int argc, char** argv) {
+  cube::SetExtendedPrecision();
   const Options options = Parse(argc, argv);
 
   // No display needed: the window lives on the toolkit's off-screen platform.
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
     Form1->CheckBox1->Click();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < *options.bench; ++i)
-      Application->Dispatch([] { Form1->Timer1Timer(Form1->Timer1); });
+      cube::DispatchEvent([] { Form1->Timer1Timer(Form1->Timer1); });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("%d frames in %.3f s: %.1f frames/s\n", *options.bench, seconds,

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace cube {
+
 namespace {
 
 bool Near(int64_t target, int32_t at) {
@@ -23,3 +25,5 @@ void SnapToWorkArea(const TRect& Area, WINDOWPOS& Place) {
   if (Near(bottomTarget, Place.y))
     Place.y = int32_t(bottomTarget);
 }
+
+}  // namespace cube

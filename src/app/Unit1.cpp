@@ -3,11 +3,13 @@
 #include <QLocale>
 
 #include "app/EdgeSnap.h"
+#include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
+#include "platform/qt/WorkArea.h"
 
 TForm1* Form1 = nullptr;
-TCubeModel CubeModel;
-TTexCoords TexCoords;
+cube::TCubeModel CubeModel;
+cube::TTexCoords TexCoords;
 Extended AngleStep = 0;
 TBmpSpeed* Buffers[2] = {nullptr, nullptr};
 uint8_t BackIndex = 0;
@@ -15,12 +17,16 @@ TBitmap* Texture = nullptr;
 
 namespace {
 
+// Texture as the renderer samples it: the view of the image and the renderer's copy of its
+// texels, made again when the image changes.
+cube::TSampledTexture SampledTexture;
+
 // What a frame reads of the window's controls.
-class TFormControls final : public TSceneControls {
+class TFormControls final : public cube::TSceneControls {
  public:
   explicit TFormControls(const TForm1& Form) : FForm(Form) {}
-  TSceneSettings ReadSettings() const override {
-    TSceneSettings s;
+  cube::TSceneSettings ReadSettings() const override {
+    cube::TSceneSettings s;
     s.X = FForm.XTrackBar->Position();
     s.Y = FForm.YTrackBar->Position();
     s.Z = FForm.ZTrackBar->Position();
@@ -41,9 +47,8 @@ std::string DecimalSeparator() {
 }
 
 template <class T>
-T* Placed(T* Control, int Left, int Top, int Width, int Height, int Anchors, int TabOrder = -1) {
+T* Placed(T* Control, int Left, int Top, int Width, int Height, int TabOrder = -1) {
   Control->SetBounds(Left, Top, Width, Height);
-  Control->Anchors = Anchors;
   Control->TabOrder = TabOrder;
   return Control;
 }
@@ -51,7 +56,6 @@ T* Placed(T* Control, int Left, int Top, int Width, int Height, int Anchors, int
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
-  Name = "Form1";
   SetCaption(kInitialCaption);
   SetClientSize(394, 580);
   SetBorderStyle(bsToolWindow);
@@ -61,43 +65,23 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SetFont(kFontName, kFontHeight);
 
   // Creation order is stacking order: where components overlap, the later one lies on top.
-  constexpr int kLeftBottom = akLeft | akBottom;
-  constexpr int kLeftTop = akLeft | akTop;
-  Label1 = Placed(new TLabel(this, "X"), 4, 425, 7, 13, kLeftBottom);
-  Label2 = Placed(new TLabel(this, "Y"), 4, 454, 7, 13, kLeftBottom);
-  Label3 = Placed(new TLabel(this, "Z"), 4, 484, 7, 13, kLeftBottom);
-  Label4 = Placed(new TLabel(this, "W"), 4, 529, 11, 13, kLeftBottom);
-  Label5 = Placed(new TLabel(this, "H"), 4, 559, 8, 13, kLeftBottom);
-  XTrackBar = Placed(new TTrackBar(this), 16, 421, 374, 33, kLeftBottom, 0);
-  YTrackBar = Placed(new TTrackBar(this), 16, 451, 374, 33, kLeftBottom, 1);
-  ZTrackBar = Placed(new TTrackBar(this), 16, 479, 374, 33, kLeftBottom, 2);
-  CheckBox1 = Placed(new TCheckBox(this, "Enable timer"), 8, 402, 76, 17, kLeftBottom, 3);
-  MeshEn = Placed(new TCheckBox(this, "Mesh"), 254, 402, 57, 17, kLeftBottom, 4);
-  TexEn = Placed(new TCheckBox(this, "Textured"), 318, 402, 65, 17, kLeftBottom, 5);
-  WTrackBar = Placed(new TTrackBar(this), 16, 523, 374, 33, kLeftBottom, 6);
-  HTrackBar = Placed(new TTrackBar(this), 16, 551, 374, 33, kLeftBottom, 7);
-  Persp = Placed(new TCheckBox(this, "Persp"), 192, 402, 49, 17, kLeftTop, 8);
-  Open1 = Placed(new TButton(this, "Open image"), 97, 402, 75, 17, kLeftTop, 9);
+  Label1 = Placed(new TLabel(this, "X"), 4, 425, 7, 13);
+  Label2 = Placed(new TLabel(this, "Y"), 4, 454, 7, 13);
+  Label3 = Placed(new TLabel(this, "Z"), 4, 484, 7, 13);
+  Label4 = Placed(new TLabel(this, "W"), 4, 529, 11, 13);
+  Label5 = Placed(new TLabel(this, "H"), 4, 559, 8, 13);
+  XTrackBar = Placed(new TTrackBar(this), 16, 421, 374, 33, 0);
+  YTrackBar = Placed(new TTrackBar(this), 16, 451, 374, 33, 1);
+  ZTrackBar = Placed(new TTrackBar(this), 16, 479, 374, 33, 2);
+  CheckBox1 = Placed(new TCheckBox(this, "Enable timer"), 8, 402, 76, 17, 3);
+  MeshEn = Placed(new TCheckBox(this, "Mesh"), 254, 402, 57, 17, 4);
+  TexEn = Placed(new TCheckBox(this, "Textured"), 318, 402, 65, 17, 5);
+  WTrackBar = Placed(new TTrackBar(this), 16, 523, 374, 33, 6);
+  HTrackBar = Placed(new TTrackBar(this), 16, 551, 374, 33, 7);
+  Persp = Placed(new TCheckBox(this, "Persp"), 192, 402, 49, 17, 8);
+  Open1 = Placed(new TButton(this, "Open image"), 97, 402, 75, 17, 9);
   Timer1 = new TTimer(this);
   OpenPictureDialog1 = new TOpenPictureDialog(this);
-
-  Label1->Name = "Label1";
-  Label2->Name = "Label2";
-  Label3->Name = "Label3";
-  Label4->Name = "Label4";
-  Label5->Name = "Label5";
-  XTrackBar->Name = "XTrackBar";
-  YTrackBar->Name = "YTrackBar";
-  ZTrackBar->Name = "ZTrackBar";
-  CheckBox1->Name = "CheckBox1";
-  MeshEn->Name = "MeshEn";
-  TexEn->Name = "TexEn";
-  WTrackBar->Name = "WTrackBar";
-  HTrackBar->Name = "HTrackBar";
-  Persp->Name = "Persp";
-  Open1->Name = "Open1";
-  Timer1->Name = "Timer1";
-  OpenPictureDialog1->Name = "OpenPictureDialog1";
 
   XTrackBar->SetMax(360);
   YTrackBar->SetMax(360);
@@ -107,8 +91,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   MeshEn->SetChecked(true);  // no handler is bound yet, so nothing renders
   Timer1->SetInterval(40);
   OpenPictureDialog1->Filter = "Bitmaps (*.bmp)|*.bmp";
-  ApplyTabOrder({XTrackBar, YTrackBar, ZTrackBar, CheckBox1, MeshEn, TexEn, WTrackBar, HTrackBar,
-                 Persp, Open1});
+  cube::ApplyTabOrder({XTrackBar, YTrackBar, ZTrackBar, CheckBox1, MeshEn, TexEn, WTrackBar,
+                       HTrackBar, Persp, Open1});
 
   XTrackBar->OnChange = TNotifyEvent(this, &TForm1::XTrackBarChange);
   YTrackBar->OnChange = TNotifyEvent(this, &TForm1::XTrackBarChange);
@@ -133,6 +117,7 @@ TForm1::~TForm1() {
   Buffers[1] = nullptr;
   delete Texture;
   Texture = nullptr;
+  SampledTexture.Use({});  // the renderer's copy of the texels goes with them
 }
 
 void TForm1::XTrackBarChange(TObject*) {
@@ -146,7 +131,7 @@ void TForm1::FormCreate(TObject*) {
   Texture = new TBitmap();
   BackIndex = 0;
   // The renderer's start-up.
-  AngleStep = AngleStepFor(XTrackBar->Max());
+  AngleStep = cube::AngleStepFor(XTrackBar->Max());
   BuildCubeModel();
   BuildTexCoords(199, 199);
   RenderScene();
@@ -207,15 +192,17 @@ void TForm1::PerspClick(TObject*) {
 void TForm1::WMWindowPosChanging(TWMWindowPosChanging& Message) {
   TRect area;
   if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0))
-    SnapToWorkArea(area, *Message.WindowPos);
+    cube::SnapToWorkArea(area, *Message.WindowPos);
   TForm::WMWindowPosChanging(Message);
 }
 
 void TForm1::RenderScene() {
+  SampledTexture.Use(Texture->TextureImage());
+  const cube::TScene scene{CubeModel, TexCoords, AngleStep, SampledTexture};
   // Through Form1, the window the frame belongs to (the same object as this one).
   const std::string caption =
-      ::RenderScene(Buffers, BackIndex, AngleStep, CubeModel, TexCoords, Texture->TextureImage(),
-                    TFormControls(*Form1), Form1->Canvas()->Handle(), DecimalSeparator());
+      ::RenderScene(scene, cube::TFrameBuffers{Buffers, BackIndex}, TFormControls(*Form1),
+                    Form1->Canvas()->Handle(), DecimalSeparator());
   Form1->SetCaption(caption);
 }
 

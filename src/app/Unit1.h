@@ -6,7 +6,7 @@
 
 #include "core/BmpSpeed.h"
 #include "core/CubeModel.h"
-#include "core/ExtendedReal.h"
+#include "core/number/ExtendedReal.h"
 #include "platform/Bitmap.h"
 #include "platform/qt/Button.h"
 #include "platform/qt/CheckBox.h"
@@ -64,8 +64,8 @@ class TForm1 : public TForm {
 
 // The unit's globals, in their declaration order.
 extern TForm1* Form1;
-extern TCubeModel CubeModel;
-extern TTexCoords TexCoords;
+extern cube::TCubeModel CubeModel;
+extern cube::TTexCoords TexCoords;
 extern Extended AngleStep;
 extern TBmpSpeed* Buffers[2];
 extern uint8_t BackIndex;

@@ -1,13 +1,17 @@
 #include "core/BmpSpeed.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #include "core/WordFill.h"
+#include "image/CheckedSize.h"
+#include "platform/Exceptions.h"
 
 namespace {
+
+using cube::FillWords;
+using cube::FillWordsToward;
 
 constexpr size_t kScratchBytes = 5000;
 
@@ -20,9 +24,8 @@ uint32_t PenWord(TColor c) {
 
 TBmpSpeed::TBmpSpeed(int32_t Width, int32_t Height) {
   // Outside the contract, refused before any arithmetic could overflow.
-  if (Width <= 0 || Height <= 0 || int64_t{Width} * 4 * Height > INT32_MAX) {
+  if (Width <= 0 || Height <= 0 || !cube::CheckedProduct({Width, 4, Height}, INT32_MAX))
     throw std::invalid_argument("TBmpSpeed: surface size out of range");
-  }
   FWidth = Width;
   FHeight = Height;
   FRowBytes = FWidth * 4;
@@ -42,7 +45,7 @@ TBmpSpeed::TBmpSpeed(int32_t Width, int32_t Height) {
     // No pixel memory: no surface. Nothing may ever store through a missing pointer.
     ::operator delete(FScratch);
     FScratch = nullptr;
-    throw std::runtime_error("Out of system resources");
+    throw EOutOfResources("Out of system resources");
   }
   std::memset(FBits, 0xFF, static_cast<size_t>(FImageSize));
 }
@@ -158,7 +161,10 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
   run(firstRun);
   // The middle runs are q or q + 1 pixels, which one by the sign of the error term: no branch on
   // it (it has no pattern the processor could learn). Each stores its first q pixels, then either
-  // its extra pixel or its q-th pixel again.
+  // its extra pixel or its q-th pixel again. Branch-free form of:
+  //
+  //   error += 2 * r;
+  //   if (error > 0) { error -= 2 * Minor; run(q + 1); } else { run(q); }
   for (int32_t i = 1; i < Minor; ++i) {
     error += 2 * r;
     const int32_t longer = error > 0;

@@ -17,24 +17,26 @@
 // A colour as the pen holds it: 0x00BBGGRR, red in the low byte.
 using TColor = uint32_t;
 
+namespace cube {
+struct TBmpSpeedProbe;
+}
+
 class TBmpSpeed {
  public:
   // Throws std::invalid_argument for a size that is not positive or whose pixel memory would not
-  // fit a 32-bit byte count, and std::runtime_error when the pixel memory cannot be had; in both
+  // fit a 32-bit byte count, and EOutOfResources when the pixel memory cannot be had; in both
   // cases nothing is left allocated.
   TBmpSpeed(int32_t Width, int32_t Height);
   // Releases the work block, then the bitmap with its pixel memory.
-  virtual ~TBmpSpeed();
+  ~TBmpSpeed();
 
   TBmpSpeed(const TBmpSpeed&) = delete;
   TBmpSpeed& operator=(const TBmpSpeed&) = delete;
 
   // Stores Value unchanged, all 32 bits.
   void SetPixel(int32_t X, int32_t Y, uint32_t Value) {
-    if (static_cast<uint32_t>(X) < static_cast<uint32_t>(FWidth) &&
-        static_cast<uint32_t>(Y) < static_cast<uint32_t>(FHeight)) {
+    if (Contains(X, Y))
       PixelAddress(X, Y)[0] = Value;
-    }
   }
 
   // Copies the whole surface to DC with its top-left pixel at (X, Y).
@@ -58,12 +60,16 @@ class TBmpSpeed {
   int32_t RowBytes() const { return FRowBytes; }
   int32_t ImageSize() const { return FImageSize; }
   uint8_t* Bits() const { return static_cast<uint8_t*>(FBits); }
-  const void* Scratch() const { return FScratch; }
-  HBITMAP Bitmap() const { return FBitmap; }
-  const BITMAPINFOHEADER& Header() const { return FHeader; }
-  const BITMAPINFO& Info() const { return FInfo; }
+
+  // Colour of a rectangle's border (stored raw) and of lines (reordered from a TColor). Callers
+  // assign it directly.
+  TColor FPenColor = 0;
+  // Colour of a rectangle's inside, stored raw.
+  uint32_t FBrushColor = 0;
 
  private:
+  friend struct cube::TBmpSpeedProbe;  // the tests' view of the fields no operation shows
+
   uint32_t* PixelAddress(int32_t X, int32_t Y) const {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(FBits) + Y * FRowBytes + X * 4);
   }
@@ -74,17 +80,7 @@ class TBmpSpeed {
   void Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t Step, bool XMajor,
               uint32_t Word);
 
-  // The fields, in the order the surface has always laid them out.
   int32_t FRowBytes = 0;
-
- public:
-  // Colour of a rectangle's border (stored raw) and of lines (reordered from a TColor). Callers
-  // assign it directly.
-  TColor FPenColor = 0;
-  // Colour of a rectangle's inside, stored raw.
-  uint32_t FBrushColor = 0;
-
- private:
   void* FScratch = nullptr;  // 5000-byte work block, owned; nothing reads it
   HBITMAP FBitmap = nullptr;
   int32_t FWidth = 0;

@@ -2,6 +2,9 @@
 
 namespace {
 
+using cube::MakePoint2;
+using cube::MakePoint3;
+
 // Corners a, b, c, d of each face, in order around its edge.
 struct Face {
   TPoint3 a, b, c, d;
@@ -21,7 +24,7 @@ constexpr Face kFaces[6] = {
 
 }  // namespace
 
-void BuildCubeModel(TCubeModel& Model) {
+void BuildCubeModel(cube::TCubeModel& Model) {
   // The first triangle of a face is (a, b, c), the second (c, d, a): they share the diagonal a-c
   // and the second starts where the first ends.
   for (int f = 0; f < 6; ++f) {
@@ -33,7 +36,7 @@ void BuildCubeModel(TCubeModel& Model) {
   }
 }
 
-void BuildTexCoords(TTexCoords& TexCoords, int32_t W, int32_t H) {
+void BuildTexCoords(cube::TTexCoords& TexCoords, int32_t W, int32_t H) {
   for (int f = 0; f < 6; ++f) {
     TexCoords[2 * f] = {MakePoint2(0, H), MakePoint2(W, H), MakePoint2(W, 0)};
     TexCoords[2 * f + 1] = {MakePoint2(W, 0), MakePoint2(0, 0), MakePoint2(0, H)};

@@ -6,6 +6,8 @@
 
 #include "core/Geometry.h"
 
+namespace cube {
+
 inline constexpr int kCubeTriangles = 12;
 
 // Triangles 2f and 2f + 1 make face f; faces in the order -Z, +Z, -Y, +X, +Y, -X. Each triangle
@@ -21,9 +23,11 @@ inline constexpr TPoint2 MakePoint2(int32_t X, int32_t Y) {
   return {X, Y};
 }
 
+}  // namespace cube
+
 // Writes the cube of half-size 80 centred on the origin.
-void BuildCubeModel(TCubeModel& Model);
+void BuildCubeModel(cube::TCubeModel& Model);
 
 // Writes every face's two texel triangles for the extent W x H: corners a, b, c, d of a face take
 // (0, H), (W, H), (W, 0), (0, 0). W and H are used as given, degenerate or not.
-void BuildTexCoords(TTexCoords& TexCoords, int32_t W, int32_t H);
+void BuildTexCoords(cube::TTexCoords& TexCoords, int32_t W, int32_t H);

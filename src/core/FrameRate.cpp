@@ -2,25 +2,24 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 
+#include "core/number/ExtendedBits.h"
+
+namespace cube {
 namespace {
 
 // |Value| * 100 rounded to the nearest integer, ties to even, as printf rounds the exact binary
 // value to two decimals: exactly, from the 64-bit significand. False for values it does not
 // cover (not finite, or 2^53 and more), which the library formats instead.
 bool HundredthsOf(Extended Value, uint64_t& Hundredths, bool& Negative) {
-  uint64_t significand;
-  uint16_t signAndExponent;
-  std::memcpy(&significand, &Value, sizeof significand);
-  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&Value) + 8, sizeof signAndExponent);
-  const int biased = signAndExponent & 0x7FFF;
-  Negative = (signAndExponent >> 15) != 0;
-  if (biased == 0x7FFF || biased - 16383 >= 53)
+  const TExtendedBits bits = BitsOf(Value);
+  const int exponent = bits.BiasedExponent - TExtendedBits::kExponentBias;
+  Negative = bits.Negative;
+  if (bits.BiasedExponent == TExtendedBits::kInfinityOrNaN || exponent >= 53)
     return false;
   // Value = significand * 2^-shift.
-  const int shift = 63 - (biased - 16383);
-  const unsigned __int128 scaled = static_cast<unsigned __int128>(significand) * 100;
+  const int shift = 63 - exponent;
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(bits.Significand) * 100;
   if (shift >= 128) {  // far below a hundredth
     Hundredths = 0;
     return true;
@@ -66,3 +65,5 @@ std::string FormatFrameRate(Extended FramesPerSecond, std::string_view DecimalSe
     text.replace(at, 1, point);
   return text + " FPS";
 }
+
+}  // namespace cube

@@ -8,6 +8,23 @@ namespace {
 constexpr Extended kTinyDenominator = 1e-100L;
 constexpr double kTinyReplacement = 1e-100;
 
+}  // namespace
+
+void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
+             Extended& v) {
+  if (!Persp)
+    return;                               // a parallel view along z
+  double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
+  if (std::fabs(Extended(f)) < kTinyDenominator)
+    f = kTinyReplacement;
+  u = (d * x) / Extended(f);
+  v = (d * z + h * y) / Extended(f);
+}
+
+namespace cube {
+
+namespace {
+
 constexpr Extended kEyeDistance = 500;
 constexpr Extended kEyeHeight = 0;
 constexpr Extended kScreenCentre = 200;
@@ -60,17 +77,6 @@ TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep) {
   return r;
 }
 
-void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
-             Extended& v) {
-  if (!Persp)
-    return;                               // a parallel view along z
-  double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
-  if (std::fabs(Extended(f)) < kTinyDenominator)
-    f = kTinyReplacement;
-  u = (d * x) / Extended(f);
-  v = (d * z + h * y) / Extended(f);
-}
-
 TPoint2 ScreenPoint(const TPoint3& Model, const TRotation& R, bool Persp) {
   const auto [sx, cx, sy, cy, sz, cz] = R;
   const Extended X = Model.X, Y = Model.Y, Z = Model.Z;
@@ -114,3 +120,5 @@ std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, 
     }
   return triangles;
 }
+
+}  // namespace cube

@@ -9,8 +9,10 @@
 #include <cstdint>
 
 #include "core/CubeModel.h"
-#include "core/ExtendedReal.h"
 #include "core/Geometry.h"
+#include "core/number/ExtendedReal.h"
+
+namespace cube {
 
 // A full turn of a slider as the program has always written it: the extended nearest to the
 // decimal 6.2831852, slightly less than 2 pi.
@@ -36,11 +38,6 @@ struct TRotation {
 
 TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep);
 
-// The perspective divide, when Persp is on: u := d*x / f, v := (d*z + h*y) / f with
-// f = y + d held as a double and kept away from zero. Otherwise u and v are left alone.
-void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
-             Extended& v);
-
 // Model point -> rotated, projected, rounded screen point (origin at pixel (200, 200)).
 TPoint2 ScreenPoint(const TPoint3& Model, const TRotation& R, bool Persp);
 
@@ -55,3 +52,10 @@ std::array<TTriangle2, kCubeTriangles> ScreenTriangles(const TCubeModel& Model, 
 inline int32_t FacingValue(const TTriangle2& P) {
   return (P[1].Y - P[0].Y) * (P[2].X - P[0].X) - (P[1].X - P[0].X) * (P[2].Y - P[0].Y);
 }
+
+}  // namespace cube
+
+// The perspective divide, when Persp is on: u := d*x / f, v := (d*z + h*y) / f with
+// f = y + d held as a double and kept away from zero. Otherwise u and v are left alone.
+void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extended d, Extended& u,
+             Extended& v);

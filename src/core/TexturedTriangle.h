@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/ExtendedReal.h"
 #include "core/Geometry.h"
-#include "core/TextureImage.h"
-
-inline constexpr uint32_t kWhiteWord = 0x00FFFFFF;
+#include "core/SampledTexture.h"
+#include "core/number/ExtendedReal.h"
+#include "image/TextureImage.h"
 
 // Exchanges two points in place, both coordinates.
 inline void SwapPoints(TPoint2& P, TPoint2& Q) {
@@ -21,7 +20,11 @@ inline void SwapPoints(TPoint2& P, TPoint2& Q) {
   std::swap(P.X, Q.X);
 }
 
-namespace textured_detail {
+namespace cube {
+
+inline constexpr uint32_t kWhiteWord = 0x00FFFFFF;
+
+namespace detail {
 
 // A 32-bit difference with two's-complement wrap-around, so that hostile coordinates cannot
 // reach undefined behaviour; within the image's range it is the plain difference.
@@ -123,7 +126,7 @@ bool InsideSurface(const TTriangle2& Screen, const Surface& S) {
   return true;
 }
 
-}  // namespace textured_detail
+}  // namespace detail
 
 // The rasterizer's rules pixel by pixel, for any surface with Width(), Height() and
 // SetPixel(x, y, word). Pixels: texel words from a 24-bit image; white where no image is loaded
@@ -132,7 +135,7 @@ bool InsideSurface(const TTriangle2& Screen, const Surface& S) {
 template <class Surface>
 void DrawTexturedTriangleByPixel(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
                                  const TTextureImage& Image) {
-  using namespace textured_detail;
+  using namespace detail;
   if (!InsideSurface(Screen, S))
     return;
   const SortedTriangle t = SortByRow(Screen, Texels);
@@ -165,15 +168,18 @@ void DrawTexturedTriangleByPixel(const TTriangle2& Screen, const TTriangle2& Tex
   }
 }
 
-// Fills Screen on Surface from Texels of Image, as DrawTexturedTriangleByPixel describes.
+}  // namespace cube
+
+// Fills Screen on Surface from Texels of Texture, as cube::DrawTexturedTriangleByPixel describes.
 template <class Surface>
 void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
-                          const TTextureImage& Image) {
-  DrawTexturedTriangleByPixel(Screen, Texels, S, Image);
+                          const cube::TSampledTexture& Texture) {
+  cube::DrawTexturedTriangleByPixel(Screen, Texels, S, Texture.Image());
 }
 
-// The frame surface has a faster walk with the same pixels: see TexturedTriangle.cpp.
+// The frame surface has a faster walk with the same pixels: TexturedTriangle.cpp and exact/, whose
+// reasoning is in docs/exact-walk.md.
 class TBmpSpeed;
 template <>
 void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2& Texels,
-                                     TBmpSpeed& S, const TTextureImage& Image);
+                                     TBmpSpeed& S, const cube::TSampledTexture& Texture);

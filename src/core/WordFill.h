@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace cube {
+
 // Stores Count copies of Word from Start upward.
 inline void FillWords(uint32_t* Start, size_t Count, uint32_t Word) {
   // A word of four equal bytes (black, white) is a byte fill, which the C library does with the
@@ -22,3 +24,5 @@ inline void FillWords(uint32_t* Start, size_t Count, uint32_t Word) {
 inline void FillWordsToward(uint32_t* Start, size_t Count, int32_t Step, uint32_t Word) {
   FillWords(Step > 0 ? Start : Start - (Count - 1), Count, Word);
 }
+
+}  // namespace cube

@@ -12,6 +12,10 @@
 
 namespace {
 
+using cube::DecodeBmp;
+using cube::kInvalidBitmapMessage;
+using cube::TDecodedBitmap;
+
 [[noreturn]] void CannotOpen(const std::string& name, const char* reason) {
   throw EFOpenError("Cannot open file \"" + name + "\". " + reason);
 }
@@ -82,7 +86,7 @@ void TBitmap::LoadFromMemory(const uint8_t* Data, size_t Size) {
   FBottomUp = decoded.BottomUp;
   FStride = decoded.Stride;
   FPixels = std::move(decoded.Pixels);
-  FWords.Assign(TextureImage());
+  FContentId = NewContentId();
 }
 
 const uint8_t* TBitmap::ScanLine(int32_t Row) const {
@@ -92,14 +96,20 @@ const uint8_t* TBitmap::ScanLine(int32_t Row) const {
   return FPixels.data() + memoryRow * FStride;
 }
 
-TTextureImage TBitmap::TextureImage() const {
-  TTextureImage view;
+cube::TTextureImage TBitmap::TextureImage() const {
+  cube::TTextureImage view;
   view.Width = FWidth;
   view.Height = FHeight;
   view.Is24Bit = FPixelFormat == pf24bit;
   view.ScanLine0 = FHeight > 0 ? ScanLine(0) : nullptr;
   view.Stride = static_cast<ptrdiff_t>(FStride);
   view.BottomUp = FBottomUp;
-  FWords.AttachTo(view);
+  view.ContentId = FContentId;
   return view;
+}
+
+uint64_t TBitmap::NewContentId() {
+  // One thread: a plain count from 1 never repeats within a run.
+  static uint64_t last = 0;
+  return ++last;
 }

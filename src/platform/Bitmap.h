@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TexelWords.h"
-#include "core/TextureImage.h"
+#include "image/TextureImage.h"
 #include "platform/PixelFormat.h"
 
 class TBitmap {
@@ -29,8 +28,9 @@ class TBitmap {
   // outside the image.
   const uint8_t* ScanLine(int32_t Row) const;
 
-  // The view the textured rasterizer samples. Valid until the image changes.
-  TTextureImage TextureImage() const;
+  // The view the textured rasterizer samples. Valid until the image changes; every load gives
+  // it a new content id.
+  cube::TTextureImage TextureImage() const;
 
  private:
   int32_t FWidth = 0;
@@ -39,5 +39,7 @@ class TBitmap {
   bool FBottomUp = true;
   size_t FStride = 0;
   std::vector<uint8_t> FPixels;
-  TTexelWords FWords;  // the rasterizer's copy of 24-bit texels
+  uint64_t FContentId = NewContentId();
+
+  static uint64_t NewContentId();
 };

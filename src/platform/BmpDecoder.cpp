@@ -1,8 +1,12 @@
 #include "platform/BmpDecoder.h"
 
 #include <cstring>
+#include <optional>
 
+#include "image/CheckedSize.h"
 #include "platform/Exceptions.h"
+
+namespace cube {
 
 namespace {
 
@@ -228,7 +232,7 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   const uint64_t available = Size - pixelsAt;
 
   // Width is at most 2^24 and bits at most 32, so the stride cannot overflow; the image size is
-  // checked by division before it is formed.
+  // checked against the bytes present as it is formed.
   const uint64_t stride = (uint64_t(h.width) * h.bitCount + 31) / 32 * 4;
   out.Width = static_cast<int32_t>(h.width);
   out.Height = static_cast<int32_t>(h.rows);
@@ -236,20 +240,24 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   out.BottomUp = !h.topDown;
   out.Stride = static_cast<size_t>(stride);
 
-  if (h.compression == kRle8 || h.compression == kRle4) {
-    // stride and rows are below 2^25 each, so their product fits easily.
-    const uint64_t bytes = stride * uint64_t(h.rows);
-    if (available == 0 || bytes / kMaxRleExpansion > available)
-      Invalid();
+  const bool rle = h.compression == kRle8 || h.compression == kRle4;
+  // Rows beyond the end of the file, or more than the compressed data can describe.
+  const uint64_t mostBytes =
+      rle ? CheckedProduct({int64_t(available), kMaxRleExpansion}, UINT64_MAX).value_or(UINT64_MAX)
+          : available;
+  const std::optional<uint64_t> size = CheckedProduct({int64_t(stride), h.rows}, mostBytes);
+  if (!size || (rle && available == 0))
+    Invalid();
+  const uint64_t bytes = *size;
+  if (rle) {
     out.Pixels.assign(static_cast<size_t>(bytes + kPixelSlack), 0);
     DecodeRle(in, pixelsAt, h.compression == kRle4, uint64_t(h.width), uint64_t(h.rows), out);
     return out;
   }
-  if (stride > available / uint64_t(h.rows))
-    Invalid();  // pixel data beyond the end
-  const uint64_t bytes = stride * uint64_t(h.rows);
   out.Pixels.resize(static_cast<size_t>(bytes + kPixelSlack));
   std::memcpy(out.Pixels.data(), in.At(pixelsAt), static_cast<size_t>(bytes));
   std::memset(out.Pixels.data() + bytes, 0, kPixelSlack);
   return out;
 }
+
+}  // namespace cube

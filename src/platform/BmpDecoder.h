@@ -8,6 +8,8 @@
 
 #include "platform/PixelFormat.h"
 
+namespace cube {
+
 // A decoded image keeps its rows as the file stores them: the same stride (bits per pixel times
 // width, rounded up to 4 bytes) and the same order, bottom-up or top-down. RLE images are
 // expanded to their uncompressed 4- or 8-bit rows.
@@ -29,8 +31,10 @@ inline constexpr int64_t kMaxBitmapDimension = int64_t{1} << 24;
 // An RLE image may expand to at most this many bytes of rows per byte of compressed data: an
 // encoded run turns 2 bytes into at most 255 pixels, so an honest file stays well below it, and
 // a small file cannot make the decoder allocate a huge image.
-inline constexpr uint64_t kMaxRleExpansion = 256;
+inline constexpr int64_t kMaxRleExpansion = 256;
 
 // Throws EInvalidGraphic ("Bitmap image is not valid") for anything that is not a complete,
 // consistent bitmap. No bytes: an empty 0 x 0 image.
 TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size);
+
+}  // namespace cube

@@ -22,4 +22,6 @@ class EOutOfResources : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+namespace cube {
 inline constexpr const char* kInvalidBitmapMessage = "Bitmap image is not valid";
+}  // namespace cube

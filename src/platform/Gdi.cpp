@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
+
+#include "image/CheckedSize.h"
 
 struct DIBSection {
   void* Memory;
@@ -28,13 +31,13 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
       offset != 0 || !IsSupported32BitHeader(Info->bmiHeader)) {
     return nullptr;
   }
-  // Width and |height| are below 2^31, so the product of three factors fits in 64 bits.
-  const uint64_t rows = static_cast<uint64_t>(std::llabs(Info->bmiHeader.biHeight));
-  const uint64_t bytes = static_cast<uint64_t>(Info->bmiHeader.biWidth) * 4u * rows;
-  if (bytes > kMaxDIBSectionBytes)
+  const int64_t rows = std::llabs(Info->bmiHeader.biHeight);
+  const std::optional<uint64_t> bytes =
+      cube::CheckedProduct({Info->bmiHeader.biWidth, 4, rows}, cube::kMaxDIBSectionBytes);
+  if (!bytes)
     return nullptr;
 
-  void* memory = std::malloc(static_cast<size_t>(bytes));
+  void* memory = std::malloc(static_cast<size_t>(*bytes));
   if (memory == nullptr)
     return nullptr;
   auto* section = new (std::nothrow) DIBSection{memory};

@@ -59,8 +59,10 @@ class TDeviceContext {
 };
 using HDC = TDeviceContext*;
 
+namespace cube {
 // The largest pixel memory a section may hold; a larger request fails like an exhausted system.
 inline constexpr size_t kMaxDIBSectionBytes = size_t{1} << 30;
+}  // namespace cube
 
 // Allocates the pixel memory described by Info (32 bits per pixel, BI_RGB, either row order)
 // and stores its address in *Bits. On failure returns 0 and sets *Bits to nullptr. The memory is

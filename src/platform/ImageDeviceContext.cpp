@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace cube {
+
 TImageDeviceContext::TImageDeviceContext(int32_t Width, int32_t Height, uint32_t Fill)
     : FWidth(std::max(Width, 0)),
       FHeight(std::max(Height, 0)),
@@ -30,3 +32,5 @@ void TImageDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t
     std::memcpy(&FPixels[size_t(y) * FWidth + size_t(left)], from, size_t(right - left) * 4);
   }
 }
+
+}  // namespace cube

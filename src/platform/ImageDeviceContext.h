@@ -7,6 +7,8 @@
 
 #include "platform/Gdi.h"
 
+namespace cube {
+
 class TImageDeviceContext final : public TDeviceContext {
  public:
   // Every pixel starts as Fill.
@@ -27,3 +29,5 @@ class TImageDeviceContext final : public TDeviceContext {
   std::vector<uint32_t> FPixels;
   int FPutCount = 0;
 };
+
+}  // namespace cube

@@ -7,8 +7,11 @@
 #include <fstream>
 
 #include "FormFixture.h"
+#include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
 #include "support/BmpWriter.h"
+
+using namespace cube;
 
 namespace {
 
@@ -30,7 +33,8 @@ std::string Bitmap(const std::string& name, int32_t width, int32_t height) {
 // compared inside the border ring (whose colour depends on the surface's history).
 void ExpectPresentedFrameShows(const TSceneSettings& settings) {
   TBmpSpeed expected(400, 400);
-  DrawScene(settings, AngleStep, CubeModel, TexCoords, Texture->TextureImage(), expected);
+  const TSampledTexture texture(Texture->TextureImage());
+  DrawScene(TScene{CubeModel, TexCoords, AngleStep, texture}, settings, expected);
   const TBmpSpeed& shown = *Buffers[BackIndex ^ 1];
   for (int y = 1; y < 399; ++y)
     for (int x = 1; x < 399; ++x)
@@ -168,16 +172,16 @@ TEST_F(FormTest, TimerTicksStepXAndYZFollowOneStepBehind) {
   EXPECT_EQ(Frames(), frames + 3);
 }
 
-TEST_F(FormTest, RunningTimerRendersOneFramePerTick) {
+TEST_F(FormTest, RunningTimerRendersOneFramePerTickAndStopsWithItsSwitch) {
   Form1->CheckBox1->Click();
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Form1->XTrackBar->Position() >= 3; }, 5000));
+  Form1->CheckBox1->Click();
   const int ticks = Form1->XTrackBar->Position();
-  EXPECT_GE(ticks, 2);
   EXPECT_EQ(Frames(), 1 + ticks);
   EXPECT_EQ(Form1->YTrackBar->Position(), ticks);
-  Form1->CheckBox1->Click();
-  QTest::qWait(100);
-  EXPECT_EQ(Form1->XTrackBar->Position(), ticks);
+  // Switched off: three intervals pass without a tick.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return Form1->XTrackBar->Position() != ticks; }, 120));
+  EXPECT_EQ(Frames(), 1 + ticks);
 }
 
 TEST_F(FormTest, OpeningAnImageFitsTheTextureSliders) {
@@ -250,14 +254,22 @@ TEST_F(FormTest, AOnePixelImageMovesNoSliderAndKeepsTheStartUpExtents) {
   EXPECT_EQ(TexCoords, startUp);
 }
 
-TEST_F(FormTest, TicksAndPaintsGoOnWhileTheDialogIsOpen) {
+// While "Open image" waits for the user (here its hook, which keeps events flowing as the modal
+// dialog does), the spin timer's ticks still turn the cube.
+TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
   Form1->CheckBox1->Click();
-  TOpenPictureDialog::ExecuteHook = [](TOpenPictureDialog&) -> std::optional<std::string> {
-    QTest::qWait(200);  // the user looks at the dialog for a while
+  int ticksWhileWaiting = 0;
+  TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) -> std::optional<std::string> {
+    const int before = Form1->XTrackBar->Position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form1->XTrackBar->Position() >= before + 2; }, 5000));
+    ticksWhileWaiting = Form1->XTrackBar->Position() - before;
     return std::nullopt;
   };
+  const int framesBefore = Frames();
   Form1->Open1->Click();
-  EXPECT_GE(Form1->XTrackBar->Position(), 2);
+  EXPECT_GE(ticksWhileWaiting, 2);
+  // A frame per tick, and the one "Open image" renders after the cancel.
+  EXPECT_EQ(Frames(), framesBefore + ticksWhileWaiting + 1);
   Form1->CheckBox1->Click();
 }
 

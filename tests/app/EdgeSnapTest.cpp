@@ -3,6 +3,8 @@
 
 #include "app/EdgeSnap.h"
 
+using cube::SnapToWorkArea;
+
 TEST(EdgeSnap, TwentyPixelsInsideOrOutsideAnEdgeLandOnIt) {
   const TRect area{0, 0, 1024, 740};  // a panel below the work area
   struct Case {

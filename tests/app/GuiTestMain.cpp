@@ -1,9 +1,11 @@
 // The window's tests run headless on the toolkit's off-screen platform, in one application.
 #include <gtest/gtest.h>
 
+#include "core/number/ExtendedReal.h"
 #include "platform/qt/Application.h"
 
 int main(int argc, char** argv) {
+  cube::SetExtendedPrecision();
   ::testing::InitGoogleTest(&argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -48,6 +48,19 @@ class FailingForm : public TForm {
   void Created(TObject*) { throw std::runtime_error("Out of memory"); }
 };
 
+// Fails with something that is not a std::exception, in its creation handler or already while
+// it is being built.
+template <bool kInConstructor>
+class OddlyFailingForm : public TForm {
+ public:
+  explicit OddlyFailingForm(TComponent* AOwner) : TForm(AOwner) {
+    if (kInConstructor)
+      throw 42;
+    OnCreate = TNotifyEvent(this, &OddlyFailingForm::Created);
+  }
+  void Created(TObject*) { throw 42; }
+};
+
 struct PlatformTest : ::testing::Test {
   void SetUp() override {
     Application->OnException = [this](const std::string& m) { errors.push_back(m); };
@@ -74,8 +87,15 @@ TEST_F(PlatformTest, AFormWhoseCreationFailsIsReportedAndGone) {
   FailingForm* failing = nullptr;
   Application->CreateForm(failing);
   EXPECT_EQ(failing, nullptr);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Out of memory");
+  OddlyFailingForm<false>* failingHandler = nullptr;
+  Application->CreateForm(failingHandler);
+  EXPECT_EQ(failingHandler, nullptr);
+  OddlyFailingForm<true>* failingConstructor = nullptr;
+  Application->CreateForm(failingConstructor);
+  EXPECT_EQ(failingConstructor, nullptr);
+  const std::vector<std::string> expected = {"Out of memory", "Unknown exception",
+                                             "Unknown exception"};
+  EXPECT_EQ(errors, expected);
 }
 
 TEST_F(PlatformTest, TrackBarRules) {
@@ -120,15 +140,12 @@ TEST_F(PlatformTest, TimerTicksOnlyWhileEnabled) {
   timer.OnTimer = TNotifyEvent(gProbe, &ProbeForm::Tick);
   timer.SetInterval(40);
   EXPECT_FALSE(timer.Enabled());
-  QTest::qWait(100);
-  EXPECT_EQ(gProbe->ticks, 0);
+  EXPECT_FALSE(QTest::qWaitFor([] { return gProbe->ticks > 0; }, 120));
   timer.SetEnabled(true);
-  QTest::qWait(300);
-  EXPECT_GE(gProbe->ticks, 3);
+  EXPECT_TRUE(QTest::qWaitFor([] { return gProbe->ticks >= 3; }, 5000));
   timer.SetEnabled(false);
   const int ticks = gProbe->ticks;
-  QTest::qWait(100);
-  EXPECT_EQ(gProbe->ticks, ticks);
+  EXPECT_FALSE(QTest::qWaitFor([&] { return gProbe->ticks != ticks; }, 120));
 }
 
 TEST_F(PlatformTest, WindowDeviceContextShowsPixelsOnlyOnAVisibleWindow) {

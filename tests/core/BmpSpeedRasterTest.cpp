@@ -10,6 +10,8 @@
 #include "core/BmpSpeed.h"
 #include "support/SurfaceProbe.h"
 
+using namespace cube;
+
 namespace {
 
 constexpr uint32_t kBackground = 0x5A5A5A5A;

@@ -4,8 +4,11 @@
 #include <stdexcept>
 
 #include "core/BmpSpeed.h"
+#include "platform/Exceptions.h"
 #include "platform/ImageDeviceContext.h"
 #include "support/SurfaceProbe.h"
+
+using namespace cube;
 
 TEST(BmpSpeedSurface, NewSurfaceIsWhiteWithTheDocumentedHeader) {
   TBmpSpeed s(400, 400);
@@ -15,13 +18,13 @@ TEST(BmpSpeedSurface, NewSurfaceIsWhiteWithTheDocumentedHeader) {
   EXPECT_EQ(s.ImageSize(), 400 * 400 * 4);
   EXPECT_EQ(s.FPenColor, 0u);
   EXPECT_EQ(s.FBrushColor, 0u);
-  EXPECT_NE(s.Scratch(), nullptr);
-  EXPECT_NE(s.Bitmap(), nullptr);
+  EXPECT_NE(TBmpSpeedProbe::Scratch(s), nullptr);
+  EXPECT_NE(TBmpSpeedProbe::Bitmap(s), nullptr);
   ASSERT_NE(s.Bits(), nullptr);
   for (int32_t i = 0; i < s.ImageSize(); ++i)
     ASSERT_EQ(s.Bits()[i], 0xFF) << "byte " << i;
 
-  const BITMAPINFOHEADER& h = s.Header();
+  const BITMAPINFOHEADER& h = TBmpSpeedProbe::Header(s);
   EXPECT_EQ(h.biSize, 40u);
   EXPECT_EQ(h.biWidth, 400);
   EXPECT_EQ(h.biHeight, -400);
@@ -33,8 +36,8 @@ TEST(BmpSpeedSurface, NewSurfaceIsWhiteWithTheDocumentedHeader) {
   EXPECT_EQ(h.biYPelsPerMeter, 0);
   EXPECT_EQ(h.biClrUsed, 0u);
   EXPECT_EQ(h.biClrImportant, 0u);
-  EXPECT_EQ(std::memcmp(&s.Info().bmiHeader, &h, sizeof h), 0);
-  const RGBQUAD& entry = s.Info().bmiColors[0];
+  EXPECT_EQ(std::memcmp(&TBmpSpeedProbe::Info(s).bmiHeader, &h, sizeof h), 0);
+  const RGBQUAD& entry = TBmpSpeedProbe::Info(s).bmiColors[0];
   EXPECT_EQ(entry.rgbBlue | entry.rgbGreen | entry.rgbRed | entry.rgbReserved, 0);
 }
 
@@ -112,5 +115,5 @@ TEST(BmpSpeedSurface, MissingPixelMemoryMeansNoSurface) {
   // Within the 32-bit byte count but beyond what a section may hold: the section cannot be
   // created, so construction fails instead of leaving a surface without pixels. The sanitizer
   // build checks that the work block is not leaked.
-  EXPECT_THROW(TBmpSpeed(16384, 16385), std::runtime_error);
+  EXPECT_THROW(TBmpSpeed(16384, 16385), EOutOfResources);
 }

@@ -5,6 +5,8 @@
 
 #include "core/CubeModel.h"
 
+using namespace cube;
+
 namespace {
 
 TPoint3 Cross(const TTriangle3& t) {

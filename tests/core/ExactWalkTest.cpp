@@ -10,12 +10,15 @@
 #include <tuple>
 #include <vector>
 
-#include "core/ExtendedReal.h"
-#include "core/HalfwaySteps.h"
-#include "core/NearestWalk.h"
-#include "core/RangeSums.h"
-#include "core/TexelWords.h"
+#include "core/exact/HalfwaySteps.h"
+#include "core/exact/NearestWalk.h"
+#include "core/exact/RangeSums.h"
+#include "core/exact/SmallDivisors.h"
+#include "core/exact/TexelWords.h"
+#include "core/number/ExtendedReal.h"
 #include "support/TexelImage.h"
+
+using namespace cube;
 
 namespace {
 
@@ -89,17 +92,17 @@ TEST(NearestWalk, SmallQuotientIsTheFloorQuotientBelowTwoToThe24) {
     for (int i = 0; i < 200; ++i)
       xs.push_back(anywhere(rng));
     for (uint32_t x : xs) {
-      ASSERT_EQ(nearest_walk_detail::SmallQuotientOf(x, m), x / um) << x << " / " << m;
-      ASSERT_EQ(nearest_walk_detail::SmallRemainderOf(x, m), x % um) << x << " % " << m;
+      ASSERT_EQ(SmallQuotientOf(x, m), x / um) << x << " / " << m;
+      ASSERT_EQ(SmallRemainderOf(x, m), x % um) << x << " % " << m;
     }
   }
 }
 
 TEST(HalfwaySteps, ListsExactlyTheHalfwayStepsOfASpan) {
   // The small-gcd table behind it, entry by entry.
-  for (uint32_t m = 1; m < halfway_detail::SmallOddGcds::kLimit; m += 2)
+  for (uint32_t m = 1; m < detail::SmallOddGcds::kLimit; m += 2)
     for (uint32_t r = 0; r < m; ++r)
-      ASSERT_EQ(halfway_detail::kOddGcds.Of(m, r), std::gcd(m, r)) << m << " " << r;
+      ASSERT_EQ(detail::kOddGcds.Of(m, r), std::gcd(m, r)) << m << " " << r;
   std::vector<int32_t> differences;
   for (int32_t d = -260; d <= 260; ++d)
     differences.push_back(d);
@@ -148,7 +151,7 @@ TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
       continue;
     ++ranges;
     const int32_t runsBelow = RunsBelow(a, d, n);
-    ASSERT_EQ(runsBelow, range_sums_detail::RunsBelowByAddition(a, d, n)) << a << d << n;
+    ASSERT_EQ(runsBelow, detail::RunsBelowByAddition(a, d, n)) << a << d << n;
     below += runsBelow;
     Extended sum = a;
     const Extended c = Extended(d) / Extended(n);
@@ -170,7 +173,7 @@ TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
   for (const auto& [a, d, n] : {std::tuple{129, 148, 35}, std::tuple{1, 2, 3},
                                 std::tuple{7, -7, 23}, std::tuple{12, -11, 79}}) {
     ASSERT_TRUE(KeepsToRange(a, d, n, 1));
-    EXPECT_EQ(RunsBelow(a, d, n), range_sums_detail::RunsBelowByAddition(a, d, n)) << a << d << n;
+    EXPECT_EQ(RunsBelow(a, d, n), detail::RunsBelowByAddition(a, d, n)) << a << d << n;
   }
   // Leaving the range, or reaching its lower edge, is not keeping to it.
   EXPECT_FALSE(KeepsToRange(127, 1, 2, 2));
@@ -223,18 +226,16 @@ TEST(TexelWords, CopiesEveryTexelAsAPixelWord) {
       TTextureImage image = texels.View();
       TTexelWords words;
       words.Assign(image);
-      words.AttachTo(image);
-      ASSERT_NE(image.Words, nullptr);
-      ASSERT_GE(int64_t{1} << image.WordsRowShift, width);
+      ASSERT_NE(words.Words(), nullptr);
+      ASSERT_GE(int64_t{1} << words.RowShift(), width);
       for (int32_t v = 0; v < image.Height; ++v)
         for (int32_t u = 0; u < width; ++u)
-          ASSERT_EQ(image.Words[(size_t(v) << image.WordsRowShift) + size_t(u)],
+          ASSERT_EQ(words.Words()[(size_t(v) << words.RowShift()) + size_t(u)],
                     TexelWordOf(uint32_t(u), uint32_t(v)))
               << width << " " << u << "," << v;
       image.Is24Bit = false;
       words.Assign(image);
-      words.AttachTo(image);
-      EXPECT_EQ(image.Words, nullptr);
+      EXPECT_EQ(words.Words(), nullptr);
     }
   TTextureImage huge;
   huge.Width = 4097;  // rows padded to 8192 words: 8192 x 4096 words is beyond the copy's limit
@@ -244,8 +245,7 @@ TEST(TexelWords, CopiesEveryTexelAsAPixelWord) {
   huge.ScanLine0 = &byte;  // never read: the copy is refused before
   TTexelWords words;
   words.Assign(huge);
-  words.AttachTo(huge);
-  EXPECT_EQ(huge.Words, nullptr);
+  EXPECT_EQ(words.Words(), nullptr);
 }
 
 }  // namespace

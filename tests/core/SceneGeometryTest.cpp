@@ -7,6 +7,8 @@
 
 #include "core/SceneGeometry.h"
 
+using namespace cube;
+
 namespace {
 
 // Screen triangles of every model triangle that faces the viewer, by index.

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "core/FrameRate.h"
+#include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
 #include "core/TexturedTriangle.h"
 #include "platform/ImageDeviceContext.h"
+#include "support/KnownFrames.h"
 #include "support/SurfaceProbe.h"
 #include "support/TexelImage.h"
 
+using namespace cube;
+
 namespace {
 
-constexpr uint32_t kLineWord = 0x00C0C000;  // the outline colour as lines store it
-constexpr uint32_t kRingWord = 0x0000C0C0;  // the same pen stored raw by the clear
+constexpr uint32_t kRingWord = 0x0000C0C0;  // the outline pen stored raw by the clear
 
 class FixedControls : public TSceneControls {
  public:
@@ -37,9 +40,9 @@ struct Scene {
     BuildCubeModel(model);
     BuildTexCoords(tex, 199, 199);
   }
-  std::string Render(const TSceneSettings& s, HDC dc, const TTextureImage& image = {}) {
-    return RenderScene(buffers, backIndex, AngleStepFor(360), model, tex, image, FixedControls(s),
-                       dc, ".");
+  std::string Render(const TSceneSettings& s, HDC dc, const TSampledTexture& texture = {}) {
+    const TScene scene{model, tex, AngleStepFor(360), texture};
+    return RenderScene(scene, TFrameBuffers{buffers, backIndex}, FixedControls(s), dc, ".");
   }
   const TBmpSpeed& Presented() const { return *buffers[backIndex ^ 1]; }
 };
@@ -54,14 +57,10 @@ TEST(SceneRenderer, StartUpFrameIsTheOutlineOfTheMinusYFaceOnBlack) {
   const TBmpSpeed& frame = scene.Presented();
   EXPECT_EQ(&frame, &scene.b0);
   for (int32_t y = 0; y < 400; ++y)
-    for (int32_t x = 0; x < 400; ++x) {
-      const bool square = (x >= 120 && x <= 280 && (y == 120 || y == 280)) ||
-                          (y >= 120 && y <= 280 && (x == 120 || x == 280));
-      const bool diagonal = x >= 120 && x <= 280 && x + y == 400;
-      ASSERT_EQ(PixelAt(frame, x, y), square || diagonal ? kLineWord : 0u) << x << "," << y;
-    }
+    for (int32_t x = 0; x < 400; ++x)
+      ASSERT_EQ(PixelAt(frame, x, y), StartUpFrameWord(x, y)) << x << "," << y;
   // Presented: the window shows the frame's 394 visible columns from (0, 0).
-  EXPECT_EQ(dc.Pixel(120, 120), kLineWord);
+  EXPECT_EQ(dc.Pixel(120, 120), kOutlineWord);
   EXPECT_EQ(dc.Pixel(0, 0), 0u);
   EXPECT_EQ(dc.Pixel(0, 400), 0x777777u);
 }
@@ -97,23 +96,43 @@ TEST(SceneRenderer, NothingCheckedLeavesOnlyTheClearedSurface) {
   EXPECT_TRUE(PixelsNot(scene.Presented(), 0).empty());
 }
 
+// The clear covers the surface it draws on, whatever its size: the ring on its edges, black
+// inside.
+TEST(SceneRenderer, NothingCheckedClearsASurfaceOfAnySize) {
+  const TCubeModel model = [] {
+    TCubeModel m;
+    BuildCubeModel(m);
+    return m;
+  }();
+  TTexCoords tex;
+  BuildTexCoords(tex, 199, 199);
+  const TSampledTexture texture;
+  TSceneSettings s;
+  s.Mesh = false;
+  TBmpSpeed surface(430, 410);
+  surface.FPenColor = kOutlineColor;
+  DrawScene(TScene{model, tex, AngleStepFor(360), texture}, s, surface);
+  for (int32_t y = 0; y < surface.Height(); ++y)
+    for (int32_t x = 0; x < surface.Width(); ++x) {
+      const bool ring = x == 0 || y == 0 || x == surface.Width() - 1 || y == surface.Height() - 1;
+      ASSERT_EQ(PixelAt(surface, x, y), ring ? kRingWord : 0u) << x << "," << y;
+    }
+}
+
 TEST(SceneRenderer, TexturedFaceShowsTheImageUprightTexelForPixel) {
-  // 161 x 161 texels over the 161 x 161 pixels of face -Y at rest: one texel per pixel, corner d
-  // (top left on screen) showing texel (0, 0).
   Scene scene;
-  BuildTexCoords(scene.tex, 160, 160);
-  TexelImage image(161, 161);
+  BuildTexCoords(scene.tex, kFaceTexels - 1, kFaceTexels - 1);
+  TexelImage image(kFaceTexels, kFaceTexels);
   TImageDeviceContext dc(400, 400);
   TSceneSettings s;
   s.Mesh = false;
   s.Textured = true;
-  scene.Render(s, &dc, image.View());
+  scene.Render(s, &dc, image.Texture());
   const TBmpSpeed& frame = scene.Presented();
+  // The first frame on the surface: its ring is black like the rest outside the face.
   for (int32_t y = 0; y < 400; ++y)
-    for (int32_t x = 0; x < 400; ++x) {
-      const bool face = x >= 120 && x <= 280 && y >= 120 && y <= 280;
-      ASSERT_EQ(PixelAt(frame, x, y), face ? TexelWordOf(x - 120, y - 120) : 0u) << x << "," << y;
-    }
+    for (int32_t x = 0; x < 400; ++x)
+      ASSERT_EQ(PixelAt(frame, x, y), TexturedFaceFrameWord(x, y)) << x << "," << y;
 }
 
 TEST(SceneRenderer, TexturedWithoutAnImageIsWhiteUnderTheOutline) {
@@ -124,8 +143,8 @@ TEST(SceneRenderer, TexturedWithoutAnImageIsWhiteUnderTheOutline) {
   scene.Render(s, &dc);
   const TBmpSpeed& frame = scene.Presented();
   EXPECT_EQ(PixelAt(frame, 200, 150), kWhiteWord);
-  EXPECT_EQ(PixelAt(frame, 120, 200), kLineWord);  // the outline is drawn after the fill
-  EXPECT_EQ(PixelAt(frame, 200, 200), kLineWord);  // the diagonal
+  EXPECT_EQ(PixelAt(frame, 120, 200), kOutlineWord);  // the outline is drawn after the fill
+  EXPECT_EQ(PixelAt(frame, 200, 200), kOutlineWord);  // the diagonal
   EXPECT_EQ(PixelAt(frame, 119, 200), 0u);
 }
 

@@ -12,12 +12,15 @@
 
 #include "core/BmpSpeed.h"
 #include "core/CubeModel.h"
+#include "core/SampledTexture.h"
 #include "core/SceneGeometry.h"
-#include "core/TexelSpanWalk.h"
 #include "core/TexturedTriangle.h"
+#include "core/exact/TexelSpanWalk.h"
 #include "support/RecordingSurface.h"
 #include "support/SurfaceProbe.h"
 #include "support/TexelImage.h"
+
+using namespace cube;
 
 namespace {
 
@@ -40,7 +43,7 @@ std::vector<PixelWrite> Draw(const TTriangle2& screen, const TTriangle2& texels,
                              const TTextureImage& image) {
   RecordingSurface surface(400, 400);
   const TTriangle2 screenBefore = screen, texelsBefore = texels;
-  DrawTexturedTriangle(screen, texels, surface, image);
+  DrawTexturedTriangle(screen, texels, surface, TSampledTexture(image));
   EXPECT_EQ(screen, screenBefore) << "the screen triangle must not change";
   EXPECT_EQ(texels, texelsBefore) << "the texel triangle must not change";
   return surface.Writes;
@@ -176,7 +179,8 @@ TEST(TexturedTriangle, OtherPixelFormatsLeaveTheSurfaceAsItWas) {
   TexelImage image(8, 8);
   TTextureImage view = image.View();
   view.Is24Bit = false;  // an 8- or 32-bit image, say
-  DrawTexturedTriangle({{{1, 1}, {12, 3}, {4, 14}}}, {{{0, 0}, {7, 0}, {0, 7}}}, surface, view);
+  DrawTexturedTriangle({{{1, 1}, {12, 3}, {4, 14}}}, {{{0, 0}, {7, 0}, {0, 7}}}, surface,
+                       TSampledTexture(view));
   EXPECT_TRUE(PixelsNot(surface, 0x12345678).empty());
 }
 
@@ -201,8 +205,9 @@ TEST(TexturedTriangle, RowStrideAndOrderReachTheSurfaceUnchanged) {
 
     // The image drawn one texel per pixel by two triangles covering the square.
     TBmpSpeed surface(8, 8);
-    DrawTexturedTriangle({{{0, 0}, {4, 0}, {4, 4}}}, {{{0, 0}, {4, 0}, {4, 4}}}, surface, view);
-    DrawTexturedTriangle({{{4, 4}, {0, 4}, {0, 0}}}, {{{4, 4}, {0, 4}, {0, 0}}}, surface, view);
+    const TSampledTexture texture(view);
+    DrawTexturedTriangle({{{0, 0}, {4, 0}, {4, 4}}}, {{{0, 0}, {4, 0}, {4, 4}}}, surface, texture);
+    DrawTexturedTriangle({{{4, 4}, {0, 4}, {0, 0}}}, {{{4, 4}, {0, 4}, {0, 0}}}, surface, texture);
     for (int32_t v = 0; v < kHeight; ++v)
       for (int32_t u = 0; u < kWidth; ++u)
         ASSERT_EQ(PixelAt(surface, u, v), expectedWord(u, v))
@@ -222,9 +227,9 @@ TEST(TexturedTriangle, SharedEdgesAreDrawnByBothTrianglesAndTheLaterOneWins) {
   TBmpSpeed surface(12, 12);
   // A square split on its diagonal; the second triangle reads other texels.
   DrawTexturedTriangle({{{1, 1}, {9, 1}, {9, 9}}}, {{{0, 0}, {0, 0}, {0, 0}}}, surface,
-                       image.View());
+                       image.Texture());
   DrawTexturedTriangle({{{9, 9}, {1, 9}, {1, 1}}}, {{{5, 5}, {5, 5}, {5, 5}}}, surface,
-                       image.View());
+                       image.Texture());
   for (int32_t i = 1; i <= 9; ++i)
     EXPECT_EQ(PixelAt(surface, i, i), TexelWordOf(5, 5)) << i;
   EXPECT_EQ(PixelAt(surface, 9, 1), TexelWordOf(0, 0));
@@ -239,7 +244,7 @@ TEST(TexturedTriangle, VerticesOutsideTheSurfaceDrawNothing) {
                                 {{{0, 0}, {5, 5}, {0, 16}}},
                                 {{{INT32_MIN, 0}, {5, 5}, {0, INT32_MAX}}}};
   for (const auto& screen : outside)
-    DrawTexturedTriangle(screen, {{{0, 0}, {7, 0}, {0, 7}}}, surface, image.View());
+    DrawTexturedTriangle(screen, {{{0, 0}, {7, 0}, {0, 7}}}, surface, image.Texture());
   EXPECT_TRUE(surface.Writes.empty());
 }
 
@@ -251,7 +256,7 @@ TEST(TexturedTriangle, ExtremeTexelsNeverReadOutsideTheImage) {
   const TTriangle2 texels[] = {{{{INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}}},
                                {{{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {3, 3}}}};
   for (const auto& t : texels)
-    DrawTexturedTriangle({{{0, 0}, {30, 5}, {3, 30}}}, t, surface, image.View());
+    DrawTexturedTriangle({{{0, 0}, {30, 5}, {3, 30}}}, t, surface, image.Texture());
   for (const auto& w : surface.Writes) {
     const bool texel =
         (w.word >> 16) == kTexelMark && (w.word & 0xFF) < 4 && ((w.word >> 8) & 0xFF) < 4;
@@ -270,7 +275,7 @@ TEST(TexturedTriangle, RandomTrianglesStayInTheirBoxesAndWriteEachPixelOnce) {
       texels[k] = {texelCoord(rng), texelCoord(rng)};
     }
     RecordingSurface surface(24, 24);
-    DrawTexturedTriangle(screen, texels, surface, image.View());
+    DrawTexturedTriangle(screen, texels, surface, image.Texture());
     auto [xmin, xmax] = std::minmax({screen[0].X, screen[1].X, screen[2].X});
     auto [ymin, ymax] = std::minmax({screen[0].Y, screen[1].Y, screen[2].Y});
     auto [umin, umax] = std::minmax({texels[0].X, texels[1].X, texels[2].X});
@@ -299,17 +304,34 @@ class FrameSurfaceWalks : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     wasPacked = PackedTexelWalkEnabled();
     EnablePackedTexelWalk(GetParam());
+    if (GetParam() && !PackedTexelWalkEnabled())
+      GTEST_SKIP() << "this processor has no fast bit extract: the packed walk is never taken";
   }
   void TearDown() override { EnablePackedTexelWalk(wasPacked); }
 
   static void ExpectSameAsByPixel(const TTriangle2& screen, const TTriangle2& texels,
-                                  const TTextureImage& view, TBmpSpeed& fast, TBmpSpeed& reference,
-                                  const std::string& what) {
+                                  const TSampledTexture& texture, TBmpSpeed& fast,
+                                  TBmpSpeed& reference, const std::string& what) {
     FillSurface(fast, 0x5A5A5A5A);
     FillSurface(reference, 0x5A5A5A5A);
-    DrawTexturedTriangle(screen, texels, fast, view);
-    DrawTexturedTriangleByPixel(screen, texels, reference, view);
-    ASSERT_EQ(0, std::memcmp(fast.Bits(), reference.Bits(), size_t(fast.ImageSize()))) << what;
+    DrawTexturedTriangle(screen, texels, fast, texture);
+    DrawTexturedTriangleByPixel(screen, texels, reference, texture.Image());
+    if (std::memcmp(fast.Bits(), reference.Bits(), size_t(fast.ImageSize())) == 0)
+      return;
+    for (int32_t y = 0; y < fast.Height(); ++y)
+      for (int32_t x = 0; x < fast.Width(); ++x)
+        if (PixelAt(fast, x, y) != PixelAt(reference, x, y)) {
+          FAIL() << what << ": first differing pixel (" << x << ", " << y << "): walk 0x"
+                 << std::hex << PixelAt(fast, x, y) << ", rules 0x" << PixelAt(reference, x, y)
+                 << std::dec << "; screen " << Describe(screen) << ", texels " << Describe(texels);
+        }
+  }
+
+  static std::string Describe(const TTriangle2& t) {
+    std::ostringstream out;
+    for (const TPoint2& p : t)
+      out << "(" << p.X << ", " << p.Y << ")";
+    return out.str();
   }
 
   bool wasPacked = false;
@@ -326,7 +348,7 @@ TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesOnRandomTriangles) {
   TBmpSpeed fast(200, 200), reference(200, 200);
   for (int trial = 0; trial < 1500; ++trial) {
     const Image& im = images[trial % 4];
-    TexelImage image(im.width, im.height, im.bottomUp);
+    const TexelImage image(im.width, im.height, im.bottomUp);
     TTextureImage view = image.View();
     if (trial % 7 == 0)
       view.Width = view.Height = 0;  // no image: white spans
@@ -340,7 +362,42 @@ TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesOnRandomTriangles) {
     }
     if (trial % 11 == 0)
       screen[1].Y = screen[0].Y;  // flat edges
-    ExpectSameAsByPixel(screen, texels, view, fast, reference, "trial " + std::to_string(trial));
+    ExpectSameAsByPixel(screen, texels, TSampledTexture(view), fast, reference,
+                        "trial " + std::to_string(trial));
+  }
+}
+
+// Images as wide or as tall as the loader takes leave the integer walks few fraction bits, which
+// limits how long a span each may take: spans across the whole surface, with texel steps of
+// thousands of texels per pixel, reach past those limits.
+TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesOnWideAndTallTextures) {
+  struct Image {
+    int32_t width, height;
+    int trials;
+  };
+  const Image images[] = {{16384, 4, 400},   {4, 16384, 400},   {1 << 20, 2, 300},
+                          {3, 1 << 20, 300}, {1 << 24, 1, 150}, {1, 1 << 24, 150}};
+  std::mt19937 rng(1618);
+  std::uniform_int_distribution<int32_t> coord(0, 399), band(0, 24);
+  TBmpSpeed fast(400, 400), reference(400, 400);
+  for (const Image& im : images) {
+    const TexelImage image(im.width, im.height);
+    ASSERT_NE(image.Texture().Words(), nullptr) << im.width << " x " << im.height;
+    std::uniform_int_distribution<int32_t> u(0, im.width - 1), v(0, im.height - 1);
+    for (int trial = 0; trial < im.trials; ++trial) {
+      TTriangle2 screen, texels;
+      // Half of them wide and flat: long spans on every row.
+      const int32_t top = coord(rng);
+      for (int k = 0; k < 3; ++k) {
+        screen[k] = {coord(rng), trial % 2 ? coord(rng) : std::min(top + band(rng), 399)};
+        texels[k] = {u(rng), v(rng)};
+      }
+      ExpectSameAsByPixel(screen, texels, image.Texture(), fast, reference,
+                          std::to_string(im.width) + " x " + std::to_string(im.height) +
+                              ", trial " + std::to_string(trial));
+      if (HasFatalFailure())
+        return;
+    }
   }
 }
 
@@ -364,7 +421,7 @@ TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesWhereManyPixelsAreHalfway) {
     TTriangle2 texels;
     for (TPoint2& t : texels)
       t = {pick(starts), pick(starts)};
-    ExpectSameAsByPixel(screen, texels, image.View(), fast, reference,
+    ExpectSameAsByPixel(screen, texels, image.Texture(), fast, reference,
                         "trial " + std::to_string(trial));
   }
 }
@@ -383,7 +440,7 @@ TEST_P(FrameSurfaceWalks, MatchThePixelByPixelRulesOverAFullTurn) {
     for (bool persp : {false, true})
       for (int i = 0; i < kCubeTriangles; ++i) {
         const TTriangle2 screen = ScreenTriangle(model[i], rotation, persp);
-        ExpectSameAsByPixel(screen, texCoords[i], image.View(), fast, reference,
+        ExpectSameAsByPixel(screen, texCoords[i], image.Texture(), fast, reference,
                             "pose " + std::to_string(pose) + " triangle " + std::to_string(i));
       }
   }
@@ -451,7 +508,7 @@ TEST(TexturedTriangle, ExtendedPrecisionChoosesTheReferenceTexels) {
         {140, 125, 56, 9, 55, 9},
         {144, 127, 60, 8, 61, 8}}},
   };
-  TexelImage image(256, 256);
+  const TexelImage image(256, 256);
   for (const ExactCase& c : cases) {
     const auto writes = Draw(c.screen, c.texels, image.View());
     EXPECT_EQ(writes.size(), c.pixels);

@@ -14,8 +14,8 @@ check=$1
 cube=$(realpath "$2") render=$(realpath "$3") close_window=$(realpath "$4")
 source "$(dirname "$0")/x11_session.sh"
 case $check in
-  centred | error-box) run_in_xvfb 1024x768 "$0" "$@" ;;
-  near-edge) run_in_xvfb 1024x640 "$0" "$@" ;;
+  centred | error-box) screen=1024x768 ;;
+  near-edge) screen=1024x640 ;;
   *)
     echo "unknown check $check"
     exit 2
@@ -23,10 +23,11 @@ case $check in
 esac
 
 work=$(mktemp -d)
-cube_pid="" wm_pid=""
+cube_pid="" wm_pid="" xvfb_pid=""
 cleanup() {
-  [ -n "$cube_pid" ] && kill "$cube_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  for pid in "$cube_pid" "$wm_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,6 +40,7 @@ fail() {
   exit 1
 }
 
+start_xvfb "$screen" "$work/xvfb.log"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -1,23 +1,21 @@
 # Helpers of the end-to-end tests that run the real program on an X server; sourced, not run.
 # Every wait polls with a limit, so a test that goes wrong fails instead of hanging.
 
-# Runs the calling script again inside a fresh Xvfb of the given screen size, once.
-#   run_in_xvfb WIDTHxHEIGHT "$0" "$@"
-run_in_xvfb() {
-  local screen=$1
-  shift
-  if [ -z "${CUBE_E2E_INSIDE:-}" ]; then
-    export CUBE_E2E_INSIDE=1
-    # No reset when a client leaves: a connection made during one can fail.
-    exec xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" "$@"
-  fi
-  unset QT_QPA_PLATFORM
-  # When another server took the display number it first chose, xvfb-run can start the command
-  # before its own server answers.
-  wait_until 10 xprop -root _NET_ACTIVE_WINDOW >/dev/null 2>&1 || {
-    echo "the X server does not answer"
-    exit 1
+# Starts an Xvfb of the given screen size on a display number the server picks itself, so that
+# servers started at the same time cannot take the same one; sets DISPLAY and xvfb_pid. No
+# reset when a client leaves: a connection made during one can fail.
+#   start_xvfb WIDTHxHEIGHT LOG
+start_xvfb() {
+  local number=$2.display
+  : >"$number"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -noreset -nolisten tcp >"$2" 2>&1 3>"$number" &
+  xvfb_pid=$!
+  wait_until 10 test -s "$number" || {
+    echo "Xvfb did not start: $(cat "$2")"
+    return 1
   }
+  export DISPLAY=":$(head -n 1 "$number")"
+  unset QT_QPA_PLATFORM QT_SCALE_FACTOR WAYLAND_DISPLAY
 }
 
 # Runs the command every 0.1 s until it succeeds; fails after about SECONDS.

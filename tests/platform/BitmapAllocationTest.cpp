@@ -9,6 +9,8 @@
 #include "platform/Exceptions.h"
 #include "support/BmpWriter.h"
 
+using namespace cube;
+
 namespace {
 size_t gLargest = 0;
 bool gCounting = false;

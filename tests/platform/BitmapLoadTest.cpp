@@ -13,9 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "core/SampledTexture.h"
 #include "platform/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "support/BmpWriter.h"
+
+using namespace cube;
 
 namespace {
 
@@ -115,6 +118,7 @@ TEST(BitmapLoad, TwentyFourBitImagesKeepTheirRowsAndOrder) {
         spec.height = topDown ? -3 : 3;
         const TBitmap b = Loaded(WriteBmp(spec));
         const TTextureImage view = b.TextureImage();
+        const TSampledTexture sampled(view);
         SCOPED_TRACE(::testing::Message() << "header " << header << " width " << width
                                           << (topDown ? " top-down" : " bottom-up"));
         ASSERT_EQ(b.Width(), width);
@@ -132,13 +136,50 @@ TEST(BitmapLoad, TwentyFourBitImagesKeepTheirRowsAndOrder) {
             ASSERT_EQ(t[0], u);
             ASSERT_EQ(t[1], v);
             ASSERT_EQ(t[2], 0x80);
-            // The rasterizer's word copy says the same.
-            ASSERT_NE(view.Words, nullptr);
-            ASSERT_EQ(view.Words[(size_t(v) << view.WordsRowShift) + size_t(u)],
+            // The renderer's word copy says the same.
+            ASSERT_NE(sampled.Words(), nullptr);
+            ASSERT_EQ(sampled.Words()[(size_t(v) << sampled.WordsRowShift()) + size_t(u)],
                       0x800000u | uint32_t(v) << 8 | uint32_t(u));
           }
         }
       }
+}
+
+// The renderer keeps its word copy while the image holds the same texels, and makes it again
+// after every load, even one of the same size whose pixels land where the old ones were.
+TEST(BitmapLoad, TheRenderersCopyFollowsEveryLoad) {
+  BmpSpec spec;
+  spec.width = 3;
+  spec.height = 2;
+  std::vector<uint8_t> file = WriteBmp(spec);
+  TBitmap b = Loaded(file);
+  TSampledTexture sampled(b.TextureImage());
+  const uint32_t* first = sampled.Words();
+  ASSERT_NE(first, nullptr);
+  sampled.Use(b.TextureImage());
+  EXPECT_EQ(sampled.Words(), first) << "the same image: the copy is kept";
+
+  // Loads of other texels, two at a time between uses: the second one's pixels may well take
+  // the memory the used ones had.
+  const uint32_t pixelsAt = uint32_t(file[10]) | uint32_t(file[11]) << 8;
+  uint64_t previousId = b.TextureImage().ContentId;
+  for (int load = 1; load <= 6; ++load) {
+    for (size_t i = pixelsAt; i < file.size(); ++i)
+      file[i] = uint8_t(file[i] * 7 + load);
+    b.LoadFromMemory(file.data(), file.size());
+    EXPECT_NE(b.TextureImage().ContentId, previousId);
+    previousId = b.TextureImage().ContentId;
+    if (load % 2 == 1)
+      continue;
+    sampled.Use(b.TextureImage());
+    for (int32_t v = 0; v < 2; ++v)
+      for (int32_t u = 0; u < 3; ++u) {
+        const uint8_t* texel = b.ScanLine(v) + 3 * u;
+        ASSERT_EQ(sampled.Words()[(size_t(v) << sampled.WordsRowShift()) + size_t(u)],
+                  uint32_t(texel[0]) | uint32_t(texel[1]) << 8 | uint32_t(texel[2]) << 16)
+            << "load " << load << " texel " << u << "," << v;
+      }
+  }
 }
 
 TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
@@ -185,7 +226,7 @@ TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
         EXPECT_EQ(b.Height(), 4);
         EXPECT_EQ(b.PixelFormat(), c.format);
         EXPECT_FALSE(b.TextureImage().Is24Bit);
-        EXPECT_EQ(b.TextureImage().Words, nullptr);
+        EXPECT_EQ(TSampledTexture(b.TextureImage()).Words(), nullptr);
         // Scan line 0 is the top row as displayed: the last row of a bottom-up file.
         const std::vector<uint8_t> rows = GeneratedRows(spec);
         const size_t stride = RowStride(width, c.bits);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace cube {
+
 struct BmpSpec {
   uint32_t headerBytes = 40;  // 12, 40, 52, 56, 108 or 124
   int32_t width = 4;
@@ -109,3 +111,5 @@ inline BmpSpec SampleRle8() {
   spec.pixelData = std::vector<uint8_t>{2, 7, 0, 3, 9, 8, 6, 0, 0, 0, 0, 2, 2, 1, 3, 4, 0, 1};
   return spec;
 }
+
+}  // namespace cube

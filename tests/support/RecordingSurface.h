@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cube {
+
 struct PixelWrite {
   int32_t x, y;
   uint32_t word;
@@ -23,3 +25,5 @@ class RecordingSurface {
  private:
   int32_t FWidth, FHeight;
 };
+
+}  // namespace cube

@@ -1,4 +1,5 @@
-// Reads a surface's pixel memory the way the display would, for tests.
+// Reads a surface's pixel memory the way the display would, and the fields no operation of the
+// surface shows, for tests.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,17 @@
 #include <utility>
 
 #include "core/BmpSpeed.h"
+#include "platform/Gdi.h"
+
+namespace cube {
+
+// The surface's own record of what it holds and how it described itself to the bitmap services.
+struct TBmpSpeedProbe {
+  static const void* Scratch(const TBmpSpeed& s) { return s.FScratch; }
+  static HBITMAP Bitmap(const TBmpSpeed& s) { return s.FBitmap; }
+  static const BITMAPINFOHEADER& Header(const TBmpSpeed& s) { return s.FHeader; }
+  static const BITMAPINFO& Info(const TBmpSpeed& s) { return s.FInfo; }
+};
 
 inline uint32_t PixelAt(const TBmpSpeed& s, int32_t x, int32_t y) {
   uint32_t word;
@@ -31,3 +43,5 @@ inline PixelSet PixelsNot(const TBmpSpeed& s, uint32_t background) {
         out.insert({x, y});
   return out;
 }
+
+}  // namespace cube

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "support/BmpWriter.h"
+#include "support/KnownFrames.h"
+
+using namespace cube;
 
 namespace {
 
@@ -103,22 +106,18 @@ TEST(CubeRenderTool, StartUpFrameAsATopDownBitmapOfTheSurfaceBytes) {
   EXPECT_EQ(width, 400);
   EXPECT_EQ(height, -400);
   EXPECT_EQ(bits, 32);
-  // The outline of the -Y face, on black with a black ring (the surface's first frame).
   for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 400; ++x) {
-      const bool square = (x >= 120 && x <= 280 && (y == 120 || y == 280)) ||
-                          (y >= 120 && y <= 280 && (x == 120 || x == 280));
-      const bool diagonal = x >= 120 && x <= 280 && x + y == 400;
-      ASSERT_EQ(Word(bmp, x, y), square || diagonal ? 0x00C0C000u : 0u) << x << "," << y;
-    }
+    for (int x = 0; x < 400; ++x)
+      ASSERT_EQ(Word(bmp, x, y), StartUpFrameWord(x, y)) << x << "," << y;
   std::remove(out.c_str());
 }
 
 TEST(CubeRenderTool, OpensTheTextureAndFitsItToTheFaces) {
-  // 161 x 161 texels: the sliders end at 160 and the face at rest shows one texel per pixel.
+  // The face fixture as a file: the sliders end at 160 and the face at rest shows one texel per
+  // pixel.
   BmpSpec spec;
-  spec.width = 161;
-  spec.height = 161;
+  spec.width = kFaceTexels;
+  spec.height = kFaceTexels;
   const std::string texture = Temp("texture.bmp"), out = Temp("textured.bmp");
   const auto bytes = WriteBmp(spec);
   std::ofstream(texture, std::ios::binary)
@@ -127,11 +126,9 @@ TEST(CubeRenderTool, OpensTheTextureAndFitsItToTheFaces) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string bmp = Slurp(out);
   ASSERT_EQ(bmp.size(), 54u + 640000u);
-  for (int y = 120; y <= 280; ++y)
-    for (int x = 120; x <= 280; ++x)
-      ASSERT_EQ(Word(bmp, x, y), 0x800000u | uint32_t(y - 120) << 8 | uint32_t(x - 120))
-          << x << "," << y;
-  EXPECT_EQ(Word(bmp, 119, 200), 0u);
+  for (int y = 1; y < 399; ++y)
+    for (int x = 1; x < 399; ++x)
+      ASSERT_EQ(Word(bmp, x, y), TexturedFaceFrameWord(x, y)) << x << "," << y;
   // Later frames on the surface have the ring in the raw pen colour.
   EXPECT_EQ(Word(bmp, 0, 0), 0x0000C0C0u);
   std::remove(texture.c_str());
@@ -148,7 +145,7 @@ TEST(CubeRenderTool, SlidersAndSwitchesGiveTheKnownPose) {
   // inside the outline is black.
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{
            {299, 141}, {172, 69}, {161, 127}, {331, 218}, {77, 273}, {230, 339}, {106, 187}})
-    EXPECT_EQ(Word(bmp, x, y), 0x00C0C000u) << x << "," << y;
+    EXPECT_EQ(Word(bmp, x, y), kOutlineWord) << x << "," << y;
   std::remove(out.c_str());
 }
 

@@ -2,8 +2,12 @@
 
 #include <QMessageBox>
 
-#include "core/ExtendedReal.h"
+#include <cstdio>
+
 #include "platform/qt/Form.h"
+#include "platform/qt/PlatformChoice.h"
+#include "platform/qt/WindowPlacement.h"
+#include "platform/qt/XDisplay.h"
 
 namespace {
 TApplication gApplication;
@@ -11,7 +15,11 @@ TApplication gApplication;
 
 TApplication* Application = &gApplication;
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+  // Errors escaping the handlers of forms and controls come here.
+  cube::SetEventErrorSink(
+      [](const std::string& Message) { Application->HandleException(Message); });
+}
 
 // Forms still alive at exit are left to the system with the toolkit: Run, and any tool that
 // creates forms itself, release them while the toolkit still works.
@@ -19,44 +27,82 @@ TApplication::~TApplication() {
   AbandonComponents();
 }
 
-void TApplication::Initialize(int argc, char** argv) {
+bool TApplication::Initialize(int argc, char** argv) {
   if (FQt)
-    return;
+    return true;
   FProgramName = argc > 0 && argv && argv[0] ? argv[0] : "cube";
   const size_t slash = FProgramName.find_last_of('/');
   if (slash != std::string::npos)
     FProgramName.erase(0, slash + 1);
   if (Title.empty())
     Title = FProgramName;
-  // The layout is in pixels and must not be rescaled for the screen's resolution.
-  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  FArgc = 1;
-  FArgv[0] = FProgramName.data();
-  FQt = new QApplication(FArgc, FArgv);
+
+  TPlatformEnvironment environment;
+  environment.QtPlatform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+  environment.WaylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
+  environment.Display = qEnvironmentVariable("DISPLAY").toStdString();
+  for (int i = 1; i < argc && argv; ++i)
+    environment.Arguments.emplace_back(argv[i] ? argv[i] : "");
+  const TPlatformChoice choice = ChoosePlatform(environment);
+  if (choice.NoDisplay) {
+    std::fprintf(stderr,
+                 "%s: no display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
+                 FProgramName.c_str());
+    return false;
+  }
+  if (choice.XDisplay && !XDisplayAnswers(*choice.XDisplay)) {
+    if (choice.XDisplay->empty())
+      std::fprintf(stderr, "%s: no display could be opened: DISPLAY is not set.\n",
+                   FProgramName.c_str());
+    else
+      std::fprintf(stderr, "%s: no display could be opened: no X server answers at \"%s\".\n",
+                   FProgramName.c_str(), choice.XDisplay->c_str());
+    return false;
+  }
+  if (!choice.Plugin.empty())
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.Plugin));
+
+  if (argc > 0 && argv) {
+    FArgc = argc;
+    FQt = new QApplication(FArgc, argv);
+  } else {
+    FArgc = 1;
+    FProgramArgv[0] = FProgramName.data();
+    FQt = new QApplication(FArgc, FProgramArgv);
+  }
   // The main form ends the loop when it closes, whatever kind of window it is.
   FQt->setQuitOnLastWindowClosed(false);
-  // The renderer's numbers: 64-bit significand, round to nearest, set once for the whole run.
-  SetExtendedPrecision();
+  if (!DesktopPlacesWindows())
+    std::fprintf(stderr,
+                 "%s: on Wayland the window can neither stay on top nor snap to the screen's "
+                 "edges (-platform xcb runs it through X11 with both).\n",
+                 FProgramName.c_str());
+  return true;
 }
 
 bool TApplication::AfterCreate(TForm* Form) {
-  if (FMainForm == nullptr)
+  if (FMainForm == nullptr) {
     FMainForm = Form;
+    FMainComponent = Form;
+    Form->EndsMessageLoop = true;
+  }
   try {
     Form->DoCreate();
     return true;
-  } catch (const std::exception& e) {
+  } catch (...) {
     // A form whose creation failed is not used: the program must not paint or render with
     // objects that do not exist.
-    HandleException(e.what());
+    HandleException(cube::CurrentExceptionMessage());
     delete Form;
     return false;
   }
 }
 
-void TApplication::FormDestroyed(TForm* Form) {
-  if (FMainForm == Form)
+void TApplication::ComponentReleased(TComponent* Component) {
+  if (Component == FMainComponent) {
     FMainForm = nullptr;
+    FMainComponent = nullptr;
+  }
 }
 
 int TApplication::Run() {

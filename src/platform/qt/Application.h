@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "platform/qt/EventDispatch.h"
 #include "platform/qt/Object.h"
 
 class TForm;
@@ -19,8 +20,11 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit. Pixels are pixels: no scaling for the screen's resolution.
-  void Initialize(int argc = 0, char** argv = nullptr);
+  // Starts the toolkit with the program's command line, so that the toolkit's own options
+  // (-platform, -display, ...) work; Argv must stay valid for the whole run. The window is
+  // scaled as a whole for the screen's resolution. Returns false, having said so on stderr, when
+  // no display could be opened.
+  bool Initialize(int argc = 0, char** argv = nullptr);
 
   // Creates a form owned by the application. Reference points at the form before its
   // construction begins, so everything its creation runs can reach it; its OnCreate runs after
@@ -33,26 +37,13 @@ class TApplication : public TComponent {
   // Returns 0, or 1 when there was no main form to run.
   int Run();
 
-  // Runs an event handler the platform delivers; an error escaping it is handled here and the
-  // program goes on.
-  template <class F>
-  void Dispatch(F&& Handler) {
-    try {
-      Handler();
-    } catch (const std::exception& e) {
-      HandleException(e.what());
-    } catch (...) {
-      HandleException("Unknown exception");
-    }
-  }
-
-  // OnException when bound, otherwise the standard error box.
+  // Where errors escaping the handlers of forms and controls end (cube::DispatchEvent runs
+  // them): OnException when bound, otherwise the standard error box.
   void HandleException(const std::string& Message);
   // A modal box with the message, the application's title as caption, an error icon and OK.
   void ShowException(const std::string& Message);
 
   TForm* MainForm() const { return FMainForm; }
-  void FormDestroyed(TForm* Form);
 
   std::string Title;
   std::function<void(const std::string& Message)> OnException;
@@ -61,17 +52,23 @@ class TApplication : public TComponent {
   // Makes Form the main form if it is the first, then runs its OnCreate. Returns false, with
   // the error shown and the form released, if that fails.
   bool AfterCreate(TForm* Form);
+  // Forgets the main form when it is released.
+  void ComponentReleased(TComponent* Component) override;
 
   int FArgc = 1;
-  char* FArgv[2] = {nullptr, nullptr};
+  char* FProgramArgv[2] = {nullptr, nullptr};
   std::string FProgramName;
   // Created by Initialize and released by Run. Never released at exit: the toolkit cannot be
   // torn down once the program's static objects are going.
   QApplication* FQt = nullptr;
   TForm* FMainForm = nullptr;
+  TComponent* FMainComponent = nullptr;  // the same form, as the owner's release notice names it
 };
 
 extern TApplication* Application;
+
+// The program's exit code when no display could be opened.
+inline constexpr int kExitNoDisplay = 2;
 
 template <class T>
 void TApplication::CreateForm(T*& Reference) {
@@ -80,10 +77,10 @@ void TApplication::CreateForm(T*& Reference) {
   T* form = nullptr;
   try {
     form = new (storage) T(this);
-  } catch (const std::exception& e) {
+  } catch (...) {
     Reference = nullptr;
     ::operator delete(storage);
-    HandleException(e.what());
+    HandleException(cube::CurrentExceptionMessage());
     return;
   }
   if (!AfterCreate(form))

@@ -2,15 +2,16 @@
 
 #include <QSignalBlocker>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
 
 TCheckBox::TCheckBox(TForm* AOwner, const std::string& Caption)
     : TControl(AOwner, new QCheckBox(QString::fromStdString(Caption), AOwner->Widget())) {
-  // The box and its caption as close as a classic check box has them, so that captions fit
-  // the widths they were laid out for.
-  Box()->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+  // A classic check box's 13-pixel box with its caption close beside it: the captions were laid
+  // out for a narrower font than ours, and so they fit the widths they were laid out for.
+  Box()->setStyleSheet(QStringLiteral(
+      "QCheckBox { spacing: 1px; } QCheckBox::indicator { width: 13px; height: 13px; }"));
   QObject::connect(Box(), &QCheckBox::clicked, Box(),
-                   [this] { Application->Dispatch([this] { OnClick(this); }); });
+                   [this] { cube::DispatchEvent([this] { OnClick(this); }); });
 }
 
 void TCheckBox::SetChecked(bool Value) {

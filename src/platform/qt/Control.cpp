@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cube {
+
 void ApplyTabOrder(std::vector<TControl*> Controls) {
   std::erase_if(Controls, [](const TControl* c) { return c->TabOrder < 0; });
   std::stable_sort(Controls.begin(), Controls.end(),
@@ -9,3 +11,5 @@ void ApplyTabOrder(std::vector<TControl*> Controls) {
   for (size_t i = 0; i + 1 < Controls.size(); ++i)
     QWidget::setTabOrder(Controls[i]->Widget(), Controls[i + 1]->Widget());
 }
+
+}  // namespace cube

@@ -9,13 +9,11 @@
 #include "platform/qt/Form.h"
 #include "platform/qt/Object.h"
 
-enum TAnchor { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-
 class TControl : public TComponent {
  public:
   ~TControl() override { delete FWidget; }
 
-  void SetBounds(int Left, int Top, int Width, int Height) {
+  virtual void SetBounds(int Left, int Top, int Width, int Height) {
     FWidget->setGeometry(Left, Top, Width, Height);
   }
   int Left() const { return FWidget->x(); }
@@ -23,8 +21,6 @@ class TControl : public TComponent {
   int Width() const { return FWidget->width(); }
   int Height() const { return FWidget->height(); }
 
-  // Anchors are kept for the record: the window is never resized.
-  int Anchors = akLeft | akTop;
   // -1: not a tab stop.
   int TabOrder = -1;
 
@@ -37,5 +33,7 @@ class TControl : public TComponent {
   QWidget* FWidget;
 };
 
+namespace cube {
 // Chains the controls' keyboard focus in the order of their TabOrder values.
 void ApplyTabOrder(std::vector<TControl*> Controls);
+}  // namespace cube

@@ -8,7 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
+#include "platform/qt/WindowPlacement.h"
 
 void TFormWidget::paintEvent(QPaintEvent* Event) {
   FForm->Paint(Event);
@@ -17,7 +18,7 @@ void TFormWidget::paintEvent(QPaintEvent* Event) {
 void TFormWidget::closeEvent(QCloseEvent* Event) {
   if (FForm->CloseQuery()) {
     Event->accept();
-    if (Application->MainForm() == FForm)
+    if (FForm->EndsMessageLoop)
       QCoreApplication::quit();
   } else {
     Event->ignore();
@@ -48,7 +49,6 @@ TForm::~TForm() {
   // Controls release their widgets while the client area still exists.
   DestroyComponents();
   delete FWidget;
-  Application->FormDestroyed(this);
 }
 
 void TForm::DoCreate() {
@@ -61,7 +61,7 @@ void TForm::Show() {
     MoveToScreenCentre();
   FShown = true;
   FWidget->show();
-  if (centre && FWidget->windowHandle()) {
+  if (centre && DesktopPlacesWindows() && FWidget->windowHandle()) {
     // The window manager's frame is known only once the manager has taken the window, which
     // is after this; the centring so far counted the client area alone.
     FCentreWithFrame = true;
@@ -137,7 +137,7 @@ void TForm::ApplyWindowFlags() {
     // A small caption with a close button only.
     flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   }
-  if (FFormStyle == fsStayOnTop)
+  if (FFormStyle == fsStayOnTop && DesktopPlacesWindows())
     flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FWidget->isVisible();
   FWidget->setWindowFlags(flags);
@@ -163,20 +163,29 @@ void TForm::WMWindowPosChanging(TWMWindowPosChanging&) {}
 
 void TForm::Paint(QPaintEvent* Event) {
   QPainter painter(FWidget);
-  // A frame being presented through the window's device context is drawn as it is.
-  if (FWindowDC.PaintPending(painter))
-    return;
-  painter.fillRect(Event->rect(), QColor::fromRgb(FColor));
+  // A frame being presented through the window's device context is drawn as it is. Controls
+  // that changed with it (the slider whose move rendered it) are repainted in the same pass:
+  // the rest of the area gets the form's own paint under them, as in any other paint, or they
+  // would be drawn over their old look.
+  QRegion rest = Event->region();
+  const QRect presented = FWindowDC.PaintPending(painter);
+  if (!presented.isEmpty()) {
+    rest -= presented;
+    if (rest.isEmpty())
+      return;
+    painter.setClipRegion(rest);
+  }
+  painter.fillRect(rest.boundingRect(), QColor::fromRgb(FColor));
   TPaintDeviceContext paintDC(painter);
   FCanvas.FHandle = &paintDC;
-  Application->Dispatch([&] { OnPaint(this); });
+  cube::DispatchEvent([&] { OnPaint(this); });
   FCanvas.FHandle = &FWindowDC;
 }
 
 bool TForm::CloseQuery() {
   bool canClose = true;
   bool answered = false;
-  Application->Dispatch([&] {
+  cube::DispatchEvent([&] {
     OnCloseQuery(this, canClose);
     answered = true;
   });
@@ -184,6 +193,9 @@ bool TForm::CloseQuery() {
 }
 
 QPoint TForm::RequestPosition(QPoint Proposed) {
+  // Where the desktop places windows itself, there is no place to adjust.
+  if (!DesktopPlacesWindows())
+    return Proposed;
   WINDOWPOS place;
   place.x = Proposed.x();
   place.y = Proposed.y();
@@ -192,7 +204,7 @@ QPoint TForm::RequestPosition(QPoint Proposed) {
   place.cy = size.height();
   TWMWindowPosChanging message;
   message.WindowPos = &place;
-  Application->Dispatch([&] { WMWindowPosChanging(message); });
+  cube::DispatchEvent([&] { WMWindowPosChanging(message); });
   return QPoint(place.x, place.y);
 }
 

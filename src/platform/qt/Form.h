@@ -84,6 +84,8 @@ class TForm : public TComponent {
   QWidget* Widget() const { return FWidget; }
 
   TPosition Position = poDesigned;
+  // Set by the application on its main form: closing that form ends the message loop.
+  bool EndsMessageLoop = false;
   TNotifyEvent OnCreate;
   TNotifyEvent OnPaint;
   TCloseQueryEvent OnCloseQuery;

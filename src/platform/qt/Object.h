@@ -2,13 +2,14 @@
 // bindings that pair a handler with the object it is called on.
 #pragma once
 
-#include <string>
 #include <vector>
 
 class TObject {
  public:
   virtual ~TObject() = default;
 };
+
+namespace cube {
 
 // A handler bound to an object: empty, or Method called on Object. Bindings compare equal when
 // they name the same method of the same object.
@@ -34,8 +35,10 @@ class TEventBinding {
   Method FMethod = nullptr;
 };
 
-using TNotifyEvent = TEventBinding<>;
-using TCloseQueryEvent = TEventBinding<bool&>;
+}  // namespace cube
+
+using TNotifyEvent = cube::TEventBinding<>;
+using TCloseQueryEvent = cube::TEventBinding<bool&>;
 
 // Something a form owns and releases with itself.
 class TComponent : public TObject {
@@ -45,11 +48,13 @@ class TComponent : public TObject {
       FOwner->FComponents.push_back(this);
   }
   // Owned components go first, the most recently created first. A component released on its
-  // own leaves its owner's list.
+  // own leaves its owner's list. Either way the owner is told.
   ~TComponent() override {
     DestroyComponents();
-    if (FOwner)
+    if (FOwner) {
       std::erase(FOwner->FComponents, this);
+      FOwner->ComponentReleased(this);
+    }
   }
 
   void DestroyComponents() {
@@ -57,6 +62,7 @@ class TComponent : public TObject {
       TComponent* last = FComponents.back();
       FComponents.pop_back();
       last->FOwner = nullptr;
+      ComponentReleased(last);
       delete last;
     }
   }
@@ -64,9 +70,10 @@ class TComponent : public TObject {
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
-  std::string Name;
-
  protected:
+  // Called as a component this one owns is released: only its address may be used.
+  virtual void ComponentReleased(TComponent* /*Component*/) {}
+
   // Forgets the owned components without releasing them, for an owner that outlives the means
   // to release them.
   void AbandonComponents() { FComponents.clear(); }

@@ -42,7 +42,7 @@ void ShowPreview(QLabel* preview, const QString& path) {
 
 }  // namespace
 
-std::string ToolkitNameFilters(const std::string& Filter) {
+std::string cube::ToolkitNameFilters(const std::string& Filter) {
   const std::vector<std::string> parts = SplitBars(Filter);
   std::string out;
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
@@ -79,7 +79,7 @@ bool TOpenPictureDialog::Execute() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(QString::fromStdString(ToolkitNameFilters(Filter)));
+  dialog.setNameFilter(QString::fromStdString(cube::ToolkitNameFilters(Filter)));
   if (!FileName.empty())
     dialog.selectFile(QString::fromStdString(FileName));
 

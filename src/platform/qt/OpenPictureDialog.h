@@ -24,5 +24,7 @@ class TOpenPictureDialog : public TComponent {
   static std::function<std::optional<std::string>(TOpenPictureDialog&)> ExecuteHook;
 };
 
+namespace cube {
 // The dialog's name filters for the toolkit: "Bitmaps (*.bmp)|*.bmp" becomes "Bitmaps (*.bmp)".
 std::string ToolkitNameFilters(const std::string& Filter);
+}  // namespace cube

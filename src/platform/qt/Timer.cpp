@@ -1,13 +1,13 @@
 #include "platform/qt/Timer.h"
 
 #include "platform/Exceptions.h"
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
   FTimer.setTimerType(Qt::PreciseTimer);
   FTimer.setInterval(1000);
   QObject::connect(&FTimer, &QTimer::timeout, &FTimer,
-                   [this] { Application->Dispatch([this] { OnTimer(this); }); });
+                   [this] { cube::DispatchEvent([this] { OnTimer(this); }); });
 }
 
 void TTimer::SetEnabled(bool Value) {

@@ -5,10 +5,11 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStylePainter>
 
 #include <algorithm>
 
-#include "platform/qt/Application.h"
+#include "platform/qt/EventDispatch.h"
 
 namespace {
 
@@ -34,6 +35,21 @@ QRect TTrackBarSlider::HandleRect() const {
   QStyleOptionSlider option;
   initStyleOption(&option);
   return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+// As the toolkit paints a slider, but the ticks on their own: painted together with the groove,
+// they take the groove's highlight colour whenever the style has just drawn that groove afresh
+// rather than from its cache, so two equal sliders could differ.
+void TTrackBarSlider::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  if (tickPosition() != QSlider::NoTicks) {
+    option.subControls = QStyle::SC_SliderTickmarks;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+  }
+  option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 
 void TTrackBarSlider::keyReleaseEvent(QKeyEvent* Event) {
@@ -78,7 +94,7 @@ void TTrackBar::ShowPosition() {
 
 void TTrackBar::UserScrolled() {
   FPosition = std::clamp(Slider()->sliderPosition(), FMin, FMax);
-  Application->Dispatch([this] { OnChange(this); });
+  cube::DispatchEvent([this] { OnChange(this); });
 }
 
 void TTrackBar::SetMax(int Value) {

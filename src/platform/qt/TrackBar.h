@@ -18,6 +18,7 @@ class TTrackBarSlider final : public QSlider {
   QRect HandleRect() const;
 
  protected:
+  void paintEvent(QPaintEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;

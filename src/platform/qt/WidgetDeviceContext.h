@@ -20,8 +20,8 @@ class TWindowDeviceContext final : public TDeviceContext {
                  int32_t RowBytes) override;
 
   // Called from the widget's paint event: draws the block being presented, if any. Returns
-  // whether it did.
-  bool PaintPending(QPainter& Painter);
+  // where it drew, or an empty rectangle.
+  QRect PaintPending(QPainter& Painter);
 
   // How many blocks have been handed over, shown or not: one per presented frame.
   int PutCount() const { return FPutCount; }
@@ -51,3 +51,10 @@ inline QImage WrapPixels(const uint32_t* Pixels, int32_t Width, int32_t Height, 
   return QImage(reinterpret_cast<const uchar*>(Pixels), Width, Height, RowBytes,
                 QImage::Format_RGB32);
 }
+
+// Copies wrapped words to the painter's device at At: one copy, the one presenting makes. The
+// words' fourth byte is 0; where that byte of the copy would reach the screen as alpha (a
+// Wayland compositor blends with it, an X server does not), the copied block is then made opaque
+// in place. On a screen scaled for its resolution every word becomes a block of whole device
+// pixels, never a blend of its neighbours.
+void DrawWords(QPainter& Painter, QPoint At, const QImage& Words);

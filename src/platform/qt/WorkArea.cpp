@@ -1,7 +1,7 @@
+#include "platform/qt/WorkArea.h"
+
 #include <QGuiApplication>
 #include <QScreen>
-
-#include "platform/WindowPosition.h"
 
 bool SystemParametersInfoA(uint32_t Action, uint32_t, void* Param, uint32_t) {
   if (Action != SPI_GETWORKAREA || Param == nullptr)

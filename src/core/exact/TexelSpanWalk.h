@@ -2,7 +2,8 @@
 //
 // The walks are inline so that a triangle's row loop can hold them (with its values in
 // registers and no call per span). The packed one needs BMI2: only functions compiled for it
-// may call it.
+// may call it. docs/exact-walk.md tells why the walked values give the texels the extended
+// additions give, and how long a span each walk may take.
 #pragma once
 
 #include <immintrin.h>
@@ -10,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/NearestWalk.h"
-#include "core/TextureImage.h"
+#include "core/SampledTexture.h"
+#include "core/exact/NearestWalk.h"
+
+namespace cube {
 
 // A walked span's texel coordinates as the walk had them: fixed-point values with FracBits
 // fraction bits, Start + k * Step at pixel k.
@@ -22,10 +25,13 @@ struct TWalkedCoordinates {
   int32_t V(int32_t k) const { return static_cast<int32_t>((VStart + k * VStep) >> FracBits); }
 };
 
-namespace texel_walk_detail {
+namespace detail {
 
 // U and V as two 32-bit fixed-point halves of one register, advanced by one addition; one bit
-// extract gathers the integer bits of both into the texel index (v << shift) + u.
+// extract gathers the integer bits of both into the texel index (v << shift) + u. With f
+// fraction bits in each half, _pext_u64(q, mask) is the branch-free form of:
+//
+//   ((q >> (32 + f)) << shift) + ((q >> f) & ((1 << shift) - 1))
 __attribute__((target("bmi2"))) inline void StoreFour(uint32_t* at, ptrdiff_t step, uint64_t q,
                                                       uint64_t dp, uint64_t dp2, uint64_t dp3,
                                                       uint64_t mask, const uint32_t* words) {
@@ -46,6 +52,7 @@ __attribute__((target("bmi2"))) inline void WalkPacked(uint32_t* dst, ptrdiff_t 
   // Four pixels a round: the sums of a round depend only on its first, so they overlap. The
   // last round ends on the last pixel, storing again what an earlier round stored for the ones
   // it shares: no loop over the remainder, whose varying length the branch predictor misses.
+  // The plain form of the whole: for k = 0 .. count - 1, dst[k * step] = words[index(p + k * dp)].
   const uint64_t dp2 = 2 * dp, dp3 = 3 * dp, dp4 = 4 * dp;
   const uint64_t lastRound = p + uint64_t(count - 4) * dp;
   uint32_t* const lastDst = dst + (count - 4) * step;
@@ -69,16 +76,21 @@ inline void WalkSeparate(uint32_t* dst, ptrdiff_t step, int32_t count, int64_t u
     *dst = words[((vf >> 32) << shift) + (uf >> 32)];
 }
 
-}  // namespace texel_walk_detail
+}  // namespace detail
 
-// Walks spans over one image, which must have its word copy (Words).
+// Walks spans over one texture, which must have its word copy.
 class TTexelSpanWalker {
  public:
-  explicit TTexelSpanWalker(const TTextureImage& Image);
+  explicit TTexelSpanWalker(const TSampledTexture& Texture);
 
   // Whether the packed walk may be used for this image (the machine has a fast bit extract and
   // the tests have not turned it off).
   bool Packed() const { return FPackedLongest > 0; }
+
+  // The word of texel (u, v), which must lie inside the image.
+  uint32_t WordAt(int32_t u, int32_t v) const {
+    return FWords[(size_t(v) << FRowShift) + size_t(u)];
+  }
 
   // The coordinates Walk takes for a span of n steps.
   TWalkedCoordinates Coordinates(int32_t n, int32_t u0, int32_t du, int32_t v0, int32_t dv) const {
@@ -99,7 +111,8 @@ class TTexelSpanWalker {
   template <bool kPacked>
   void Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
             int32_t dv) const {
-    using namespace texel_walk_detail;
+    using detail::WalkPacked;
+    using detail::WalkSeparate;
     const TWalkedCoordinates c = Coordinates(n, u0, du, v0, dv);
     if constexpr (kPacked) {
       if (n <= FPackedLongest) {  // the span Coordinates gave packed halves
@@ -127,3 +140,5 @@ class TTexelSpanWalker {
 // the portable walk on machines that have it. Applies to walkers made afterwards.
 bool PackedTexelWalkEnabled();
 void EnablePackedTexelWalk(bool Enabled);
+
+}  // namespace cube

@@ -10,14 +10,19 @@
 // The exact value a + k * d / n is a multiple of 1 / n, and the sums stay within far less than
 // that of it, so a sum lies in the range its exact value lies in, unless that value is a power
 // of two itself; then the rounding errors decide, and no closed form is offered.
+//
+// Everything here rests on the extended format's 64-bit significand (core/number/): the grid of
+// a range is 2^(e-63) because of it. docs/exact-walk.md has the reasoning.
 #pragma once
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
-#include "core/ExtendedReal.h"
-#include "core/NearestWalk.h"
+#include "core/exact/SmallDivisors.h"
+#include "core/number/ExtendedBits.h"
+#include "core/number/ExtendedReal.h"
+
+namespace cube {
 
 // Whether the sums up to step last >= 1 keep to the range of a, for 1 <= a < 2^24,
 // |d| < 2^24 and 1 <= n <= 1024. Integers only: nothing waits on a division.
@@ -29,22 +34,21 @@ inline bool KeepsToRange(int32_t a, int32_t d, int32_t n, int32_t last) {
   return lastScaled > (int64_t{n} << e) && lastScaled < (int64_t{n} << (e + 1));
 }
 
-namespace range_sums_detail {
+namespace detail {
 
 // RunsBelow from the extended operations themselves: the first sum's 64-bit significand counts
 // units of the grid, so s is known exactly and compared with d / n in integers.
 inline int32_t RunsBelowByAddition(int32_t a, int32_t d, int32_t n) {
   const int e = std::bit_width(static_cast<uint32_t>(a)) - 1;
   const Extended first = Extended(a) + Extended(d) / Extended(n);
-  uint64_t significand;
-  std::memcpy(&significand, &first, sizeof(significand));
+  const uint64_t significand = BitsOf(first).Significand;
   const int shift = 63 - e;
   const __int128 amount = __int128(significand) - (__int128(a) << shift);  // s, in grid units
   // (s - d / n) * n in grid units; never 0, as s is a short binary fraction and d / n is not.
   return amount * n - (__int128(d) << shift) < 0;
 }
 
-}  // namespace range_sums_detail
+}  // namespace detail
 
 // Where the sums keep to the range of a: 1 when every one lies below its exact value, 0 when
 // every one lies above. The k-th sum differs from the exact value by k * (s - d / n), the same
@@ -57,9 +61,6 @@ inline int32_t RunsBelowByAddition(int32_t a, int32_t d, int32_t n) {
 // rounding lands exactly halfway between the two, which it can only where it keeps few fraction
 // bits. Integers only, but for that case.
 inline int32_t RunsBelow(int32_t a, int32_t d, int32_t n) {
-  using namespace range_sums_detail;
-  using nearest_walk_detail::RemainderOf;
-  using nearest_walk_detail::SmallRemainderOf;
   const int e = std::bit_width(static_cast<uint32_t>(a)) - 1;
   const int shift = 63 - e;
   const uint32_t magnitude = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
@@ -76,7 +77,7 @@ inline int32_t RunsBelow(int32_t a, int32_t d, int32_t n) {
   // Rounding to 64 bits moves |X| by at most 2^-(fractionBits + 1): onto the halfway point only
   // if fromHalfway / (2n) is within that.
   if (fractionBits <= bitsOfN && (fromHalfway << fractionBits) < uint64_t(n))
-    return RunsBelowByAddition(a, d, n);
+    return detail::RunsBelowByAddition(a, d, n);
   const bool magnitudeRoundsUp = 2 * r > uint64_t(n);
   return d > 0 ? !magnitudeRoundsUp : magnitudeRoundsUp;
 }
@@ -107,7 +108,8 @@ class TTwoRangeSums {
 
   // The k-th sum rounded, 1 <= k <= last.
   int32_t RoundedAt(int32_t k) const {
-    // Both are formed; only the one of k's range is exact.
+    // Both are formed, and the one of k's range is taken, which is exact: the branch-free form
+    // of Round(k < FChange ? first range's sum : second range's sum).
     const int32_t first = Round(FStart + Extended(k) * FAmount);
     const int32_t second = Round(FSecondStart + Extended(k - FChange) * FSecondAmount);
     return k < FChange ? first : second;
@@ -142,3 +144,5 @@ class TTwoRangeSums {
   Extended FStart = 0, FAmount = 0, FSecondStart = 0, FSecondAmount = 0;
   bool FValid = false;
 };
+
+}  // namespace cube

@@ -1,9 +1,11 @@
-#include "core/TexelSpanWalk.h"
+#include "core/exact/TexelSpanWalk.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "core/NearestWalk.h"
+#include "core/exact/NearestWalk.h"
+
+namespace cube {
 
 namespace {
 
@@ -27,12 +29,12 @@ void EnablePackedTexelWalk(bool Enabled) {
   packedWalk = Enabled && HasFastBitExtract();
 }
 
-TTexelSpanWalker::TTexelSpanWalker(const TTextureImage& Image)
-    : FWords(Image.Words), FRowShift(Image.WordsRowShift) {
+TTexelSpanWalker::TTexelSpanWalker(const TSampledTexture& Texture)
+    : FWords(Texture.Words()), FRowShift(Texture.WordsRowShift()) {
   // Each half keeps the integer bits any texel coordinate needs (at least one, which keeps the
   // shifts below within range); the rest are fraction bits.
-  const int intBits =
-      std::max({1, FRowShift, int(std::bit_width(static_cast<uint32_t>(Image.Height - 1)))});
+  const int intBits = std::max(
+      {1, FRowShift, int(std::bit_width(static_cast<uint32_t>(Texture.Image().Height - 1)))});
   FFracBits = 32 - intBits;
   FMask = ((uint64_t{1} << FRowShift) - 1) << FFracBits | ((uint64_t{1} << intBits) - 1)
                                                               << (32 + FFracBits);
@@ -42,3 +44,5 @@ TTexelSpanWalker::TTexelSpanWalker(const TTextureImage& Image)
   FPackedLongest =
       packedWalk ? std::min(TNearestWalk::kMaxDenominator, int32_t{1} << ((FFracBits - 2) / 2)) : 0;
 }
+
+}  // namespace cube

@@ -5,62 +5,31 @@
 // unless it lies exactly on one. So wherever the exact value is not halfway, the extended result
 // rounds to the exact value's nearest integer, which this walk gives with a fixed-point value of
 // 32 fraction bits. Exactly halfway, the extended result depends on how its operations rounded:
-// the walk reports those steps and leaves them to the caller.
+// the walk reports those steps and leaves them to the caller. The reasoning is in
+// docs/exact-walk.md.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-namespace nearest_walk_detail {
+#include "core/exact/SmallDivisors.h"
 
-// floor((2^64 - 1) / m) for m = 1 .. 1024: dividing by a span's length becomes a multiply.
-inline constexpr std::array<uint64_t, 1025> kReciprocals = [] {
-  std::array<uint64_t, 1025> r{};
-  for (uint64_t m = 1; m < r.size(); ++m)
-    r[m] = UINT64_MAX / m;
-  return r;
-}();
-
-// floor(x / m) or one less, for 0 < m <= 1024: the high half of x * floor((2^64 - 1) / m).
-inline uint64_t QuotientOrOneLess(uint64_t x, int32_t m) {
-  return uint64_t((static_cast<unsigned __int128>(x) * kReciprocals[m]) >> 64);
-}
-
-// floor(x / m) and x mod m, for 0 < m <= 1024.
-inline uint64_t QuotientOf(uint64_t x, int32_t m) {
-  const uint64_t q = QuotientOrOneLess(x, m);
-  return q + (x - q * uint64_t(m) >= uint64_t(m));
-}
-inline uint64_t RemainderOf(uint64_t x, int32_t m) {
-  return x - QuotientOf(x, m) * uint64_t(m);
-}
-
-// floor(x / m) for x < 2^24 and 0 < m <= 1024 by one multiplication and no correction: with
-// M = ceil(2^34 / m) (the table's entry shifted, plus one), M * m exceeds 2^34 by less than m,
-// so x * M / 2^34 exceeds x / m by less than x / 2^34 < 1 / m, never reaching the next integer.
-inline uint32_t SmallQuotientOf(uint32_t x, int32_t m) {
-  const uint64_t M = (kReciprocals[m] >> 30) + 1;
-  return static_cast<uint32_t>((uint64_t{x} * M) >> 34);
-}
-inline uint32_t SmallRemainderOf(uint32_t x, int32_t m) {
-  return x - SmallQuotientOf(x, m) * uint32_t(m);
-}
-
-}  // namespace nearest_walk_detail
+namespace cube {
 
 // The per-step increment of a fixed-point walk over d / m for 0 < m <= 1024, |d| < 2^30 and
 // fractionBits <= 32: d * 2^fractionBits / m rounded up by between 0 and 2 units, so that the
 // walked value never falls below the exact one and gains less than 2 units per step.
 inline int64_t FixedStepUp(int32_t d, int32_t m, int fractionBits) {
   const uint64_t scaled = (d < 0 ? 0 - uint64_t(int64_t{d}) : uint64_t(d)) << fractionBits;
-  const auto quotient = static_cast<int64_t>(nearest_walk_detail::QuotientOrOneLess(scaled, m));
+  const auto quotient = static_cast<int64_t>(QuotientOrOneLess(scaled, m));
+  // Rounded up: the magnitude falls short of the exact quotient by less than two units, so two
+  // more is never below a positive quotient, and a negative one is the negated shortfall.
   return d < 0 ? -quotient : d > 0 ? quotient + 2 : 0;
 }
 
 class TNearestWalk {
  public:
   // Largest m, and largest number of steps, for which the bounds below hold.
-  static constexpr int32_t kMaxDenominator = 1024;
+  static constexpr int32_t kMaxDenominator = kMaxSmallDivisor;
 
   TNearestWalk() = default;
   // For |a|, |a + d| < 2^30, so that the fixed-point values stay well inside 64 bits.
@@ -85,3 +54,5 @@ class TNearestWalk {
 
   int64_t FValue = 0, FStep = 0;
 };
+
+}  // namespace cube

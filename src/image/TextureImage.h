@@ -1,9 +1,11 @@
 // What the textured rasterizer needs to know of an image: its size, whether it holds 24-bit
-// texels, and where its rows are.
+// texels, and where its rows are. The bitmap image makes these views; the renderer reads them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+namespace cube {
 
 struct TTextureImage {
   int32_t Width = 0;  // less than 1: no image loaded
@@ -17,12 +19,13 @@ struct TTextureImage {
   // Rows stored bottom-up (as bitmap files normally are): scan line v lies v x Stride bytes
   // before scan line 0 in memory; top-down, after it.
   bool BottomUp = true;
-
-  // Optional: the same texels as pixel words (0x00RRGGBB), texel (u, v) at
-  // Words[(v << WordsRowShift) + u]. Null when the image has no such copy.
-  const uint32_t* Words = nullptr;
-  int32_t WordsRowShift = 0;
+  // Which pixels these are: every image gives each content it holds a number no other content
+  // has had during the run, so that a copy made from its texels can tell when it is stale. 0
+  // means unknown: such a view matches no copy.
+  uint64_t ContentId = 0;
 
   // Byte step from scan line v to scan line v + 1 in memory.
   ptrdiff_t RowStep() const { return BottomUp ? -Stride : Stride; }
 };
+
+}  // namespace cube

@@ -1,8 +1,9 @@
-// The renderer's real type and its rounding to integers.
+// The renderer's real type, its rounding to integers, and the floating-point unit's mode.
 //
 // Every real value of the renderer is an 80-bit x87 extended: a 64-bit significand, rounded to
 // nearest with ties to even after every operation. The pixels depend on it, so the build refuses
-// any other long double.
+// any other long double. Everything that depends on how an Extended is represented or computed
+// lives in this folder (core/number/).
 #pragma once
 
 #include <cfloat>
@@ -22,6 +23,8 @@ inline int32_t Round(Extended value) {
   return result;
 }
 
+namespace cube {
+
 // The x87 control word the renderer relies on: 64-bit precision, round to nearest, every
 // exception masked (the renderer guards its own divisions).
 inline constexpr uint16_t kExtendedControlWord = 0x037F;
@@ -32,9 +35,12 @@ inline uint16_t ReadX87ControlWord() {
   return word;
 }
 
-// Sets precision and rounding once at start-up; a library that left the unit in another mode
+// Sets precision and rounding for the whole run. Every entry point (the program, the tool, the
+// test and benchmark programs) calls it first: a library that left the unit in another mode
 // would otherwise change pixels silently.
 inline void SetExtendedPrecision() {
   uint16_t word = kExtendedControlWord;
   asm volatile("fldcw %0" : : "m"(word));
 }
+
+}  // namespace cube

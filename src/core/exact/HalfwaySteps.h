@@ -7,7 +7,8 @@
 //
 // Written without branches on the numbers, from a table of small gcds and divisions done as
 // multiplications: a span's halfway steps are then worked out alongside its other work instead
-// of holding it up behind mispredicted branches and long divisions.
+// of holding it up behind mispredicted branches and long divisions. docs/exact-walk.md has the
+// reasoning.
 #pragma once
 
 #include <array>
@@ -15,7 +16,10 @@
 #include <cstdint>
 #include <numeric>
 
-#include "core/NearestWalk.h"
+#include "core/exact/NearestWalk.h"
+#include "core/exact/SmallDivisors.h"
+
+namespace cube {
 
 struct THalfwaySteps {
   int32_t First = 0;
@@ -26,7 +30,7 @@ struct THalfwaySteps {
   bool ExactSums = false;
 };
 
-namespace halfway_detail {
+namespace detail {
 
 // gcd(m, r) for odd m below 256 and 0 <= r < m.
 class SmallOddGcds {
@@ -57,7 +61,7 @@ class SmallOddGcds {
 // Built by the compiler: no work at start-up, and no check at a lookup that it has been done.
 inline constexpr SmallOddGcds kOddGcds;
 
-}  // namespace halfway_detail
+}  // namespace detail
 
 // Whether any step is halfway: n holds more factors of two than d (d = 0 counts 32 and is never
 // halfway; a negative d has the factors of its magnitude). No branch: a span's walk asks it.
@@ -65,19 +69,23 @@ inline bool HasHalfwaySteps(int32_t d, int32_t n) {
   return std::countr_zero(uint32_t(n)) > std::countr_zero(uint32_t(d));
 }
 
-// For 0 < n <= TNearestWalk::kMaxDenominator and |d| < 2^24.
+// For 0 < n <= TNearestWalk::kMaxDenominator and |d| < 2^24. Branch-free form of:
+//
+//   if (!HasHalfwaySteps(d, n)) return {};
+//   g = gcd(|d|, n); p = n / g;
+//   return {.First = p / 2, .Period = p, .Count = g, .ExactSums = p is a power of two};
 inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
-  using namespace halfway_detail;
+  using detail::kOddGcds;
+  using detail::SmallOddGcds;
   const uint32_t un = uint32_t(n), ud = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
   // d and |d| end in the same zeros (32 for d = 0).
   const int twosOfN = std::countr_zero(un), twosOfD = std::countr_zero(uint32_t(d));
   const bool halfway = HasHalfwaySteps(d, n);
   // gcd(d, n) = 2^twosOfD * gcd(odd part of d mod odd part of n, odd part of n).
   const uint32_t oddN = un >> twosOfN, oddD = halfway ? ud >> twosOfD : 0;
-  const uint32_t r = nearest_walk_detail::SmallRemainderOf(oddD, int32_t(oddN));
+  const uint32_t r = SmallRemainderOf(oddD, int32_t(oddN));
   const uint32_t oddGcd = oddN < SmallOddGcds::kLimit ? kOddGcds.Of(oddN, r) : std::gcd(oddN, r);
-  const uint32_t p = nearest_walk_detail::SmallQuotientOf(oddN, int32_t(oddGcd))
-                     << (halfway ? twosOfN - twosOfD : 0);
+  const uint32_t p = SmallQuotientOf(oddN, int32_t(oddGcd)) << (halfway ? twosOfN - twosOfD : 0);
   THalfwaySteps steps;
   steps.Period = halfway ? int32_t(p) : 0;
   steps.First = steps.Period / 2;
@@ -86,3 +94,5 @@ inline THalfwaySteps HalfwayStepsOf(int32_t d, int32_t n) {
   steps.ExactSums = halfway && r == 0;  // p is a power of two when the odd part of n divides d
   return steps;
 }
+
+}  // namespace cube

@@ -1,0 +1,68 @@
+// Which platform plugin the window starts on, for the environments and command lines it meets.
+#include <gtest/gtest.h>
+
+#include "platform/qt/PlatformChoice.h"
+
+namespace {
+
+struct Case {
+  const char* what;
+  TPlatformEnvironment environment;
+  std::string plugin;
+  std::optional<std::string> xDisplay;
+  bool noDisplay;
+};
+
+}  // namespace
+
+TEST(PlatformChoice, TableOfEnvironmentsAndCommandLines) {
+  const Case cases[] = {
+      {"X11 only", {"", "", ":0", {}}, "xcb", ":0", false},
+      {"Wayland only: native", {"", "wayland-0", "", {}}, "wayland", std::nullopt, false},
+      {"both: through XWayland", {"", "wayland-0", ":1", {}}, "xcb", ":1", false},
+      {"neither", {"", "", "", {}}, "", std::nullopt, true},
+      {"the user's variable stands", {"wayland", "wayland-0", ":1", {}}, "", std::nullopt, false},
+      {"offscreen as the user chose", {"offscreen", "", "", {}}, "", std::nullopt, false},
+      {"the user's xcb is checked", {"xcb", "wayland-0", ":1", {}}, "", ":1", false},
+      {"xcb with options", {"xcb:nograb", "", ":1", {}}, "", ":1", false},
+      {"a list that tries X11 first", {"xcb;wayland", "", ":1", {}}, "", ":1", false},
+      {"-platform wins",
+       {"", "wayland-0", ":1", {"-platform", "wayland"}},
+       "",
+       std::nullopt,
+       false},
+      {"--platform too",
+       {"", "wayland-0", ":1", {"--platform", "wayland"}},
+       "",
+       std::nullopt,
+       false},
+      {"-platform over the variable",
+       {"wayland", "wayland-0", ":1", {"-platform", "xcb"}},
+       "",
+       ":1",
+       false},
+      {"-platform xcb without a DISPLAY",
+       {"", "wayland-0", "", {"-platform", "xcb"}},
+       "",
+       "",
+       false},
+      {"-display names the X server",
+       {"", "wayland-0", "", {"-display", ":7"}},
+       "xcb",
+       ":7",
+       false},
+      {"-display over DISPLAY", {"", "", ":1", {"file.bmp", "-display", ":7"}}, "xcb", ":7", false},
+      {"-platform as the last word has no value",
+       {"", "", ":1", {"-platform"}},
+       "xcb",
+       ":1",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TPlatformChoice choice = ChoosePlatform(c.environment);
+    EXPECT_EQ(choice.Plugin, c.plugin);
+    EXPECT_EQ(choice.XDisplay, c.xDisplay);
+    EXPECT_EQ(choice.NoDisplay, c.noDisplay);
+  }
+}

@@ -1,0 +1,89 @@
+// The slider sine table against its source, the C library's extended sine and cosine, and
+// against what the renderer turns by. CUBE_WRITE_SLIDER_SINE_TABLE=FILE writes the table's
+// source file afresh from the library (x86-64 only).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "core/SceneGeometry.h"
+#include "core/number/SliderSineTable.h"
+#include "support/X87Bits.h"
+
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+
+namespace {
+
+// Position p's angle as the slider has always made it: the decimal turn over 360 steps, times p.
+long double SliderAngle(int32_t p) {
+  const long double step = 6.2831852L / 360;
+  return (long double)p * step;
+}
+
+std::string TableSource() {
+  std::string text =
+      "// Written by cube_soft_extended_tests with CUBE_WRITE_SLIDER_SINE_TABLE set, from the C\n"
+      "// library's sinl and cosl on x86-64: not to be edited by hand.\n"
+      "#include \"core/number/SliderSineTable.h\"\n"
+      "\n"
+      "namespace {\n"
+      "\n"
+      "constexpr SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {\n"
+      "  return SoftExtended::FromBits(signAndExponent, significand);\n"
+      "}\n"
+      "\n"
+      "}  // namespace\n"
+      "\n"
+      "const TSliderSineCosine kSliderSines[kSliderSinePositions] = {\n";
+  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
+    const SoftExtended s = SoftOf(sinl(SliderAngle(p))), c = SoftOf(cosl(SliderAngle(p)));
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "    {Bits(0x%04X, 0x%016" PRIX64 "), Bits(0x%04X, 0x%016" PRIX64 ")},  // %d\n",
+                  unsigned(s.SignAndExponent()), s.Significand(), unsigned(c.SignAndExponent()),
+                  c.Significand(), int(p));
+    text += line;
+  }
+  text += "};\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(SliderSineTable, HoldsTheLibrarysSineAndCosineOfEverySliderAngle) {
+  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
+    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOf(sinl(SliderAngle(p))))) << "sine at " << p;
+    EXPECT_TRUE(SameBits(kSliderSines[p].Cos, SoftOf(cosl(SliderAngle(p))))) << "cosine at " << p;
+  }
+}
+
+// The same values the renderer's rotation takes today for every position of its sliders.
+TEST(SliderSineTable, HoldsWhatTheRendererTurnsBy) {
+  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
+    const cube::TRotation r = cube::RotationFor(p, 360 - p, p, cube::AngleStepFor(360));
+    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOf(r.sx)) &&
+                SameBits(kSliderSines[p].Cos, SoftOf(r.cx)) &&
+                SameBits(kSliderSines[360 - p].Sin, SoftOf(r.sy)) &&
+                SameBits(kSliderSines[360 - p].Cos, SoftOf(r.cy)))
+        << p;
+  }
+}
+
+TEST(SliderSineTable, WritesItsSourceOnRequest) {
+  const char* path = std::getenv("CUBE_WRITE_SLIDER_SINE_TABLE");
+  if (path == nullptr || *path == '\0')
+    GTEST_SKIP() << "set CUBE_WRITE_SLIDER_SINE_TABLE=src/core/number/SliderSineTable.cpp to "
+                    "write the table from this host's C library";
+  std::ofstream(path, std::ios::binary) << TableSource();
+  std::ifstream back(path, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(back)),
+                            std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, TableSource()) << path;
+}
+
+#endif
