@@ -12,8 +12,8 @@ RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland 
                  libxcb1-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev
 # Cross-building the core for 64-bit ARM and running its tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston imagemagick \
-                 clang-14 libclang-rt-14-dev $(AARCH64_PACKAGES)
+TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston openbox xdotool \
+                 imagemagick clang-14 libclang-rt-14-dev $(AARCH64_PACKAGES)
 
 .PHONY: all build run test test-release test-asan test-soft test-aarch64 fuzz fuzz-short \
         fuzz-build bench deps-run deps-test deps-aarch64 clean
