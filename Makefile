@@ -4,6 +4,7 @@ RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
 SOFT    := $(BUILD)/soft
 AARCH64 := $(BUILD)/aarch64
+ARM64_QT := $(BUILD)/arm64-qt
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 
@@ -57,15 +58,19 @@ test-soft: $(SOFT)/build.ninja
 	cmake --build $(SOFT)
 	cd $(SOFT) && ctest --output-on-failure
 
-# The core and its tests for 64-bit ARM (the extended reals in software there), run under
-# qemu-user; their frames must be the bytes recorded from the x87 build.
+# Everything but the benchmarks for 64-bit ARM (the extended reals in software there), with
+# Debian's arm64 Qt unpacked into a folder of its own, and the tests run under qemu-user (all
+# but the end-to-end ones); their frames must be the bytes recorded from the x87 build.
 deps-aarch64:
 	@scripts/ensure-packages $(AARCH64_PACKAGES)
 
-$(AARCH64)/build.ninja:
+$(ARM64_QT)/.unpacked: | deps-aarch64
+	scripts/arm64-qt-root $(ARM64_QT)
+
+$(AARCH64)/build.ninja: | $(ARM64_QT)/.unpacked
 	cmake -S . -B $(AARCH64) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-toolchain.cmake -DCUBE_WITH_QT=OFF \
-	      -DCUBE_BENCH=OFF
+	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-toolchain.cmake \
+	      -DCUBE_AARCH64_QT_ROOT=$(abspath $(ARM64_QT)) -DCUBE_BENCH=OFF
 
 test-aarch64: deps-aarch64 $(AARCH64)/build.ninja
 	cmake --build $(AARCH64)

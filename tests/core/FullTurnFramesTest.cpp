@@ -4,7 +4,7 @@
 // same bytes.
 //
 // CUBE_WRITE_FULL_TURN_DIGESTS=FILE writes the digests' source file afresh (from the x87 build
-// only: tests/core/FullTurnFrameDigests.cpp).
+// only: tests/support/FullTurnFrameDigests.cpp).
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -14,24 +14,17 @@
 #include <iterator>
 #include <string>
 
-#include "FullTurnFrameDigests.h"
 #include "core/SceneRenderer.h"
 #include "core/number/SliderSineTable.h"
+#include "support/FullTurnFrameDigests.h"
 #include "support/TexelImage.h"
 
 using namespace cube;
 
 namespace {
 
-// FNV-1a over the pixel words of a whole surface.
 uint64_t DigestOf(const TBmpSpeed& S) {
-  uint64_t digest = 0xCBF29CE484222325;
-  for (int32_t y = 0; y < S.Height(); ++y) {
-    const uint32_t* row = S.PixelRow(y);
-    for (int32_t x = 0; x < S.Width(); ++x)
-      digest = (digest ^ row[x]) * 0x100000001B3;
-  }
-  return digest;
+  return FrameDigest(S.Bits(), size_t(S.ImageSize()) / 4);
 }
 
 // The frames of every pose as the spin timer steps through them: X at the pose, Y and Z one
@@ -69,7 +62,7 @@ std::string DigestsSource() {
   std::string text =
       "// Written by cube_core_tests of the x87 build with CUBE_WRITE_FULL_TURN_DIGESTS set: not\n"
       "// to be edited by hand.\n"
-      "#include \"FullTurnFrameDigests.h\"\n"
+      "#include \"support/FullTurnFrameDigests.h\"\n"
       "\n"
       "const TFrameDigests kFullTurnFrameDigests[kFullTurnPoses] = {\n";
   FullTurn turn;
@@ -104,7 +97,7 @@ TEST(FullTurnFrames, AreTheBytesRecordedFromTheX87Build) {
 TEST(FullTurnFrames, WritesTheDigestsOnRequest) {
   const char* path = std::getenv("CUBE_WRITE_FULL_TURN_DIGESTS");
   if (path == nullptr || *path == '\0')
-    GTEST_SKIP() << "set CUBE_WRITE_FULL_TURN_DIGESTS=tests/core/FullTurnFrameDigests.cpp to "
+    GTEST_SKIP() << "set CUBE_WRITE_FULL_TURN_DIGESTS=tests/support/FullTurnFrameDigests.cpp to "
                     "write the digests from this build's frames";
   if (CUBE_SOFT_EXTENDED)
     GTEST_SKIP() << "the digests are recorded from the x87 build";

@@ -1,6 +1,6 @@
 // Written by cube_core_tests of the x87 build with CUBE_WRITE_FULL_TURN_DIGESTS set: not
 // to be edited by hand.
-#include "FullTurnFrameDigests.h"
+#include "support/FullTurnFrameDigests.h"
 
 const TFrameDigests kFullTurnFrameDigests[kFullTurnPoses] = {
     {0x84BBF2E14DBF03B1, 0xD1A4915417E9E29F},  // 0
