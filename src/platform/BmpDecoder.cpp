@@ -208,14 +208,14 @@ void DecodeRle(const Bytes& in, bool fourBit, uint64_t width, uint64_t rows, TDe
 
 TDecodedBitmap DecodeBmp(TBmpSource& Source) {
   TDecodedBitmap out;
-  const uint64_t Size = Source.Size();
-  if (Size == 0)
+  const uint64_t fileSize = Source.Size();
+  if (fileSize == 0)
     return out;
   uint8_t head[kHeadBytes];
-  const size_t headBytes = Size < kHeadBytes ? size_t(Size) : kHeadBytes;
+  const size_t headBytes = fileSize < kHeadBytes ? size_t(fileSize) : kHeadBytes;
   if (!Source.Read(0, head, headBytes))
     Invalid();
-  const Bytes in(head, headBytes, Size);
+  const Bytes in(head, headBytes, fileSize);
   if (in.U8(0) != 'B' || in.U8(1) != 'M')
     Invalid();
   const uint64_t pixelsAt = in.U32(10);
@@ -245,9 +245,9 @@ TDecodedBitmap DecodeBmp(TBmpSource& Source) {
   }
   if (!in.Has(paletteAt, colors * h.paletteEntryBytes))
     Invalid();
-  if (pixelsAt < paletteAt || pixelsAt > Size)
+  if (pixelsAt < paletteAt || pixelsAt > fileSize)
     Invalid();
-  const uint64_t available = Size - pixelsAt;
+  const uint64_t available = fileSize - pixelsAt;
 
   // Width is at most 2^24 and bits at most 32, so the stride cannot overflow; the image size is
   // checked against the bytes present as it is formed.
