@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,41 +127,37 @@ const std::string& PathOf(const benchmark::State& state) {
   return Photos::Instance().Path(int32_t(state.range(0)), int32_t(state.range(1)));
 }
 
-// Each after a load untimed, so that the first, which meets the freshly written file and memory
-// the program has not had yet, is not taken for the others.
+// Each after a second of loads untimed, so that the first ones, which meet the freshly written
+// file and memory the program has not had yet, are not taken for the others.
 void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({4096, 4096})
       ->Args({8000, 6000})
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
-      ->MinWarmUpTime(0.2);
+      ->MinWarmUpTime(1);
+}
+
+// The middle value: a load that meets memory the kernel has not handed out for a while takes
+// several times as long (on a virtual machine the host may have to supply it first), and such a
+// load should not move the figure.
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
 
-static void BM_LoadOurs(benchmark::State& state) {
+// Loads of the file of the state's size, the bytes of the file counted as processed.
+template <void (*Load)(const std::string&)>
+static void BM_Load(benchmark::State& state) {
   const std::string& path = PathOf(state);
   for (auto _ : state)
-    LoadOurs(path);
+    Load(path);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FileSize(path)));
 }
-BENCHMARK(BM_LoadOurs)->Apply(Sizes);
-
-static void BM_LoadOursWithWordCopy(benchmark::State& state) {
-  const std::string& path = PathOf(state);
-  for (auto _ : state)
-    LoadOursWithWordCopy(path);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FileSize(path)));
-}
-BENCHMARK(BM_LoadOursWithWordCopy)->Apply(Sizes);
-
-static void BM_LoadToolkit(benchmark::State& state) {
-  const std::string& path = PathOf(state);
-  for (auto _ : state)
-    LoadToolkit(path);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FileSize(path)));
-}
-BENCHMARK(BM_LoadToolkit)->Apply(Sizes);
+BENCHMARK(BM_Load<LoadOurs>)->Apply(Sizes);
+BENCHMARK(BM_Load<LoadOursWithWordCopy>)->Apply(Sizes);
+BENCHMARK(BM_Load<LoadToolkit>)->Apply(Sizes);
 
 static void BM_LoadFloorMemcpy(benchmark::State& state) {
   const std::string& path = PathOf(state);
@@ -173,24 +170,26 @@ BENCHMARK(BM_LoadFloorMemcpy)->Apply(Sizes);
 
 // The three loads and the floor turn about, in processor time (which counts the kernel's work
 // for the thread: reading the file, filling fresh pages), so that the ratios compare them under
-// the same conditions however the shared machine's speed drifts. The counters are what to read.
+// the same conditions however the shared machine's speed drifts. The counters, medians of the
+// iterations, are what to read.
 static void BM_LoadTurnAbout(benchmark::State& state) {
   const std::string& path = PathOf(state);
   Floor floor(FileSize(path));
-  double ours = 0, oursWithCopy = 0, toolkit = 0, memcpyFloor = 0;
+  std::vector<double> ours, oursWithCopy, toolkit, memcpyFloor;
   for (auto _ : state) {
-    ours += Timed([&] { LoadOurs(path); });
-    oursWithCopy += Timed([&] { LoadOursWithWordCopy(path); });
-    toolkit += Timed([&] { LoadToolkit(path); });
-    memcpyFloor += Timed([&] { floor.Copy(); });
+    ours.push_back(Timed([&] { LoadOurs(path); }));
+    oursWithCopy.push_back(Timed([&] { LoadOursWithWordCopy(path); }));
+    toolkit.push_back(Timed([&] { LoadToolkit(path); }));
+    memcpyFloor.push_back(Timed([&] { floor.Copy(); }));
   }
-  const double n = double(state.iterations());
-  state.counters["ours_ms"] = ours / n * 1e3;
-  state.counters["ours_copy_ms"] = oursWithCopy / n * 1e3;
-  state.counters["toolkit_ms"] = toolkit / n * 1e3;
-  state.counters["memcpy_ms"] = memcpyFloor / n * 1e3;
-  state.counters["toolkit_per_ours"] = toolkit / ours;
-  state.counters["toolkit_per_ours_copy"] = toolkit / oursWithCopy;
-  state.counters["ours_per_memcpy"] = ours / memcpyFloor;
+  const double o = Median(ours), oc = Median(oursWithCopy), t = Median(toolkit),
+               m = Median(memcpyFloor);
+  state.counters["ours_ms"] = o * 1e3;
+  state.counters["ours_copy_ms"] = oc * 1e3;
+  state.counters["toolkit_ms"] = t * 1e3;
+  state.counters["memcpy_ms"] = m * 1e3;
+  state.counters["toolkit_per_ours"] = t / o;
+  state.counters["toolkit_per_ours_copy"] = t / oc;
+  state.counters["ours_per_memcpy"] = o / m;
 }
-BENCHMARK(BM_LoadTurnAbout)->Apply(Sizes)->MinTime(4);
+BENCHMARK(BM_LoadTurnAbout)->Apply(Sizes)->MinTime(6);
