@@ -69,6 +69,7 @@ fuzz-short: fuzz-build
 
 bench: deps-run build
 	$(RELEASE)/bench/cube_bench
+	$(RELEASE)/bench/cube_load_bench
 
 clean:
 	rm -rf $(BUILD)
