@@ -11,8 +11,8 @@ RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayla
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
-                    x11-utils x11-xserver-utils weston imagemagick clang-14 libclang-rt-14-dev \
-                    lintian desktop-file-utils appstream
+                    x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
+                    libclang-rt-14-dev lintian desktop-file-utils appstream
 
 .PHONY: all build run package test test-release test-asan fuzz fuzz-short fuzz-build bench \
         deps-run deps-package deps-bench deps-test clean

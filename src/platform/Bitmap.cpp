@@ -16,13 +16,31 @@ using cube::DecodeBmp;
 using cube::kInvalidBitmapMessage;
 using cube::TDecodedBitmap;
 
+[[noreturn]] void CannotOpen(const std::string& name, const char* reason) {
+  throw EFOpenError("Cannot open file \"" + name + "\". " + reason);
+}
+
 [[noreturn]] void CannotOpen(const std::string& name, int error) {
-  throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error));
+  CannotOpen(name, std::strerror(error));
+}
+
+[[noreturn]] void NotARegularFile(const std::string& name, mode_t mode) {
+  if (S_ISDIR(mode))
+    CannotOpen(name, EISDIR);
+  CannotOpen(name, "Not a regular file");
 }
 
 // The whole file, read through one descriptor so that its size cannot change under us.
 std::vector<uint8_t> ReadFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is read. A FIFO or a device would block in open() or read() until some
+  // other process acts, or opening it could do something of its own; so the type is checked
+  // before opening, and the open cannot block should the name be replaced in between.
+  struct stat named {};
+  if (::stat(name.c_str(), &named) != 0)
+    CannotOpen(name, errno);
+  if (!S_ISREG(named.st_mode))
+    NotARegularFile(name, named.st_mode);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     CannotOpen(name, errno);
   struct FdCloser {
@@ -33,7 +51,7 @@ std::vector<uint8_t> ReadFile(const std::string& name) {
   if (::fstat(fd, &info) != 0)
     CannotOpen(name, errno);
   if (!S_ISREG(info.st_mode))
-    CannotOpen(name, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    NotARegularFile(name, info.st_mode);
   // A bitmap file records its size in 32 bits; anything longer is not one, and is not read.
   if (info.st_size > int64_t{UINT32_MAX})
     throw EInvalidGraphic(kInvalidBitmapMessage);

@@ -2,6 +2,7 @@
 // switch, "Open image" in all its outcomes, and the three view switches.
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
 
@@ -299,12 +300,18 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   QString text, title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  // Owned by the window and above it, which stays on top: a window manager would otherwise
+  // be free to open the modal box hidden behind it.
+  const QWindow* owner = nullptr;
+  bool staysOnTop = false;
   QTimer::singleShot(50, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       text = box->text();
       title = box->windowTitle();
       icon = box->icon();
       buttons = box->standardButtons();
+      owner = box->windowHandle()->transientParent();
+      staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       box->accept();
     }
   });
@@ -313,6 +320,8 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   EXPECT_EQ(title.toStdString(), "cube");
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::Ok);
+  EXPECT_EQ(owner, Form1->Widget()->windowHandle());
+  EXPECT_TRUE(staysOnTop);
   // Still working.
   Form1->PerspClick(Form1);
   EXPECT_EQ(Frames(), 2);

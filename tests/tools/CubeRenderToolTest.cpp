@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,8 +44,10 @@ Result RunCommand(const std::string& command) {
   return r;
 }
 
-Result RunTool(const std::string& args) {
-  return RunCommand(std::string(CUBE_RENDER) + " " + args);
+// A run that has not ended after LimitSeconds is killed and reports status 124.
+Result RunTool(const std::string& args, int LimitSeconds = 0) {
+  const std::string limit = LimitSeconds > 0 ? "timeout " + std::to_string(LimitSeconds) + " " : "";
+  return RunCommand(limit + std::string(CUBE_RENDER) + " " + args);
 }
 
 // The face fixture as a file: with it the sliders end at 160 and the face at rest shows one
@@ -89,6 +92,19 @@ TEST(CubeRenderTool, FailedLoadPrintsTheMessageAndWritesNothing) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("missing.bmp"), std::string::npos) << missing.err;
   std::remove(bad.c_str());
+}
+
+TEST(CubeRenderTool, TextureThatIsNotARegularFileFailsAtOnce) {
+  const std::string fifo = Temp("fifo.bmp"), out = Temp("never.bmp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A FIFO with no writer would block the load for good: the limit turns that into a failure.
+  for (const std::string& name : {fifo, std::string("/dev/zero"), ::testing::TempDir()}) {
+    const Result r = RunTool("--texture " + name + " " + out, 10);
+    EXPECT_EQ(r.status, 1) << name << (r.status == 124 ? ": still loading after 10 s" : "");
+    EXPECT_NE(r.err.find("Cannot open file \"" + name + "\""), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(out).good()) << name;
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(CubeRenderTool, StartUpFrameAsATopDownBitmapOfTheSurfaceBytes) {
