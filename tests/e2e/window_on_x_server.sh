@@ -21,7 +21,8 @@ start_cube "$cube" "$work/cube.log"
 size=$(xwininfo -id "$main_id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "394x580" ] || { echo "client area is $size, not 394x580"; exit 1; }
 # The program's icon, which the window manager shows with the window.
-xprop -id "$main_id" _NET_WM_ICON | grep -q "Icon (128 x 128)" ||
+# (grep reads to the end: -q would stop xprop half-way, which pipefail counts as a failure)
+xprop -id "$main_id" _NET_WM_ICON | grep "Icon (128 x 128)" >/dev/null ||
   { echo "the window has no icon"; exit 1; }
 
 "$render" "$work/start.png" >/dev/null
