@@ -8,25 +8,35 @@ ARM64_QT := $(BUILD)/arm64-qt
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 
-# What building and running needs, and what the tests add to it.
-RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
-                 libxcb1-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev
-# Cross-building the core for 64-bit ARM and running its tests there under emulation.
+# What building and running needs, what the package, the benchmarks and the tests add to it.
+RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
+                    libxcb1-dev fonts-liberation
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
+BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev
+# Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston openbox xdotool \
-                 imagemagick clang-14 libclang-rt-14-dev $(AARCH64_PACKAGES)
+TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
+                    x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
+                    libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES)
 
-.PHONY: all build run test test-release test-asan test-soft test-aarch64 fuzz fuzz-short \
-        fuzz-build bench deps-run deps-test deps-aarch64 clean
+.PHONY: all build run package test test-release test-asan test-soft test-aarch64 fuzz fuzz-short \
+        fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 clean
 
 all: build
 
 deps-run:
 	@scripts/ensure-packages $(RUN_PACKAGES)
 
+deps-package:
+	@scripts/ensure-packages $(PACKAGE_PACKAGES)
+
+deps-bench:
+	@scripts/ensure-packages $(BENCH_PACKAGES)
+
 deps-test:
 	@scripts/ensure-packages $(TEST_PACKAGES)
 
+# The program alone; the tests and benchmarks are options that their targets switch on.
 $(RELEASE)/build.ninja:
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
@@ -36,27 +46,33 @@ build: $(RELEASE)/build.ninja
 run: deps-run build
 	@scripts/run-program $(RELEASE)
 
+# $(RELEASE)/<package>_<version>_<architecture>.deb
+package: deps-package build
+	cmake --build $(RELEASE) --target package
+
 test: deps-test test-release test-asan test-soft test-aarch64 fuzz-short
 
-test-release: build
+# The benchmarks are built as well, so that they keep compiling.
+test-release: $(RELEASE)/build.ninja
+	cmake -S . -B $(RELEASE) -DCUBE_TESTS=ON -DCUBE_BENCH=ON
+	cmake --build $(RELEASE)
 	cd $(RELEASE) && ctest --output-on-failure
 
-$(ASAN)/build.ninja:
+test-asan:
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBE_SANITIZE=ON \
-	      -DCUBE_BENCH=OFF
-
-test-asan: $(ASAN)/build.ninja
+	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure
 
-# The extended reals in software instead of on the x87: the same tests, the same frames.
-$(SOFT)/build.ninja:
-	cmake -S . -B $(SOFT) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_SOFT_EXTENDED=ON -DCUBE_BENCH=OFF
-
-test-soft: $(SOFT)/build.ninja
+# The extended reals in software instead of on the x87: the same tests, the same frames. The
+# install and package tests are the release build's: nothing in them depends on the numbers.
+test-soft:
+	cmake -S . -B $(SOFT) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_SOFT_EXTENDED=ON \
+	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(SOFT)
-	cd $(SOFT) && ctest --output-on-failure
+	cd $(SOFT) && ctest --output-on-failure -E '^install\.'
+
 
 # Everything but the benchmarks for 64-bit ARM (the extended reals in software there), with
 # Debian's arm64 Qt unpacked into a folder of its own, and the tests run under qemu-user (all
@@ -67,12 +83,10 @@ deps-aarch64:
 $(ARM64_QT)/.unpacked: | deps-aarch64
 	scripts/arm64-qt-root $(ARM64_QT)
 
-$(AARCH64)/build.ninja: | $(ARM64_QT)/.unpacked
+test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
 	cmake -S . -B $(AARCH64) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-toolchain.cmake \
-	      -DCUBE_AARCH64_QT_ROOT=$(abspath $(ARM64_QT)) -DCUBE_BENCH=OFF
-
-test-aarch64: deps-aarch64 $(AARCH64)/build.ninja
+	      -DCUBE_AARCH64_QT_ROOT=$(abspath $(ARM64_QT)) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(AARCH64)
 	cd $(AARCH64) && ctest --output-on-failure -j2
 
@@ -98,8 +112,11 @@ fuzz-short: fuzz-build
 	    || { tail -n 60 $(FUZZ)/fuzz-short.log; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ)/fuzz-short.log
 
-bench: deps-run build
+bench: deps-bench $(RELEASE)/build.ninja
+	cmake -S . -B $(RELEASE) -DCUBE_BENCH=ON
+	cmake --build $(RELEASE)
 	$(RELEASE)/bench/cube_bench
+	$(RELEASE)/bench/cube_load_bench
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,13 @@
 #include "app/Unit1.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "app/EdgeSnap.h"
+#include "app/SampleTextureFolder.h"
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
+#include "platform/qt/BusyCursor.h"
 #include "platform/qt/WorkArea.h"
 
 TForm1* Form1 = nullptr;
@@ -91,6 +94,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   MeshEn->SetChecked(true);  // no handler is bound yet, so nothing renders
   Timer1->SetInterval(40);
   OpenPictureDialog1->Filter = "Bitmaps (*.bmp)|*.bmp";
+  // A first "Open image" starts among the textures that come with the program.
+  OpenPictureDialog1->InitialDir =
+      cube::SampleTextureFolder(QCoreApplication::applicationDirPath().toStdString());
   cube::ApplyTabOrder({XTrackBar, YTrackBar, ZTrackBar, CheckBox1, MeshEn, TexEn, WTrackBar,
                        HTrackBar, Persp, Open1});
 
@@ -170,7 +176,15 @@ void TForm1::FormPaint(TObject*) {
 
 void TForm1::Open1Click(TObject*) {
   if (OpenPictureDialog1->Execute()) {
-    Texture->LoadFromFile(OpenPictureDialog1->FileName);
+    {
+      // A photo takes a moment to read and to copy for the renderer; the window says it is busy.
+      const cube::TBusyCursor busy(*this);
+      // The renderer's copy of the old texels goes first, so that it is never held together with
+      // the new image and its copy. Should the load fail, the next frame makes it again.
+      SampledTexture.Use({});
+      Texture->LoadFromFile(OpenPictureDialog1->FileName);
+      SampledTexture.Use(Texture->TextureImage());
+    }
     WTrackBar->SetPosition(0);
     WTrackBar->SetMax(Texture->Width() - 1);
     WTrackBar->SetPosition(WTrackBar->Max());

@@ -15,6 +15,7 @@
 
 #include "core/SampledTexture.h"
 #include "platform/Bitmap.h"
+#include "platform/BmpDecoder.h"
 #include "platform/Exceptions.h"
 #include "support/BmpWriter.h"
 
@@ -319,6 +320,50 @@ TEST(BitmapLoad, TruncatedAtEveryLengthIsRejected) {
     for (size_t length = 1; length < file.size(); ++length)
       ExpectRejected(std::vector<uint8_t>(file.begin(), file.begin() + length),
                      "header " + std::to_string(header) + " cut at " + std::to_string(length));
+  }
+}
+
+// A file that shrinks while it is read: its size was taken before, and from some byte on every
+// read comes up short. Wherever that happens, the result is the loader's error, never an image
+// of whatever the memory held.
+TEST(BitmapLoad, AFileThatShrinksWhileItIsReadIsRejected) {
+  class Shrinking final : public TBmpSource {
+   public:
+    Shrinking(const std::vector<uint8_t>& bytes, size_t end) : FBytes(bytes), FEnd(end) {}
+    uint64_t Size() const override { return FBytes.size(); }
+    bool Read(uint64_t offset, uint8_t* to, size_t count) override {
+      if (offset + count > FEnd)
+        return false;
+      std::memcpy(to, FBytes.data() + offset, count);
+      return true;
+    }
+
+   private:
+    const std::vector<uint8_t>& FBytes;
+    size_t FEnd;
+  };
+  BmpSpec rgb;
+  rgb.width = 5;
+  BmpSpec core;
+  core.headerBytes = 12;
+  core.bitCount = 8;
+  BmpSpec masks;
+  masks.bitCount = 16;
+  masks.compression = 3;
+  masks.masks = {0xF800, 0x07E0, 0x001F};
+  for (const BmpSpec& spec : {rgb, core, masks, SampleRle8()}) {
+    const std::vector<uint8_t> file = WriteBmp(spec);
+    for (size_t end = 0; end < file.size(); ++end) {
+      Shrinking source(file, end);
+      try {
+        DecodeBmp(source);
+        ADD_FAILURE() << "decoded a file cut at " << end << " of " << file.size();
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+      }
+    }
+    Shrinking whole(file, file.size());
+    EXPECT_EQ(DecodeBmp(whole).Width, spec.width);
   }
 }
 
