@@ -4,6 +4,8 @@ RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
+# No test may hang a run: one that has not ended after this many seconds fails.
+TEST_TIMEOUT ?= 300
 
 # What building and running needs, what the package, the benchmarks and the tests add to it.
 RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
@@ -51,14 +53,14 @@ test: deps-test test-release test-asan fuzz-short
 test-release: $(RELEASE)/build.ninja
 	cmake -S . -B $(RELEASE) -DCUBE_TESTS=ON -DCUBE_BENCH=ON
 	cmake --build $(RELEASE)
-	cd $(RELEASE) && ctest --output-on-failure
+	cd $(RELEASE) && ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
 test-asan:
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBE_SANITIZE=ON \
 	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.
