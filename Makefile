@@ -7,6 +7,8 @@ AARCH64 := $(BUILD)/aarch64
 ARM64_QT := $(BUILD)/arm64-qt
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
+# No test may hang a run: one that has not ended after this many seconds fails.
+TEST_TIMEOUT ?= 300
 
 # What building and running needs, what the package, the benchmarks and the tests add to it.
 RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
@@ -56,14 +58,14 @@ test: deps-test test-release test-asan test-soft test-aarch64 fuzz-short
 test-release: $(RELEASE)/build.ninja
 	cmake -S . -B $(RELEASE) -DCUBE_TESTS=ON -DCUBE_BENCH=ON
 	cmake --build $(RELEASE)
-	cd $(RELEASE) && ctest --output-on-failure
+	cd $(RELEASE) && ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
 test-asan:
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBE_SANITIZE=ON \
 	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
 # The extended reals in software instead of on the x87: the same tests, the same frames. The
 # install and package tests are the release build's: nothing in them depends on the numbers.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,7 +46,15 @@ Seen ShowAnswered(TOpenPictureDialog& dialog, const UserAction& action) {
     if (action.choose.isEmpty() || !shown->directory().exists(action.choose)) {
       shown->reject();
     } else {
-      shown->selectFile(action.choose);
+      // Typed into the name box, as a user does: selectFile() leaves the box alone while it
+      // has the focus, and the dialog then has nothing to accept and stays open.
+      auto* name = shown->findChild<QLineEdit*>("fileNameEdit");
+      if (name == nullptr) {
+        ADD_FAILURE() << "the dialog has no name box";
+        shown->reject();
+        return;
+      }
+      name->setText(action.choose);
       static_cast<QDialog*>(shown)->accept();  // as the Open button does
     }
   });
