@@ -73,7 +73,7 @@ test-soft:
 	cmake -S . -B $(SOFT) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_SOFT_EXTENDED=ON \
 	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(SOFT)
-	cd $(SOFT) && ctest --output-on-failure -E '^install\.'
+	cd $(SOFT) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -E '^install\.'
 
 
 # Everything but the benchmarks for 64-bit ARM (the extended reals in software there), with
@@ -90,7 +90,7 @@ test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
 	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-toolchain.cmake \
 	      -DCUBE_AARCH64_QT_ROOT=$(abspath $(ARM64_QT)) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(AARCH64)
-	cd $(AARCH64) && ctest --output-on-failure -j2
+	cd $(AARCH64) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.
