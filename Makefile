@@ -7,7 +7,8 @@ FUZZ_SECONDS ?= 600
 
 # What building and running needs, and what the tests add to it.
 RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
-                 libxcb1-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev
+                 libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev \
+                 libbenchmark-dev
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston imagemagick \
                  clang-14 libclang-rt-14-dev
 
