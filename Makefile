@@ -11,9 +11,11 @@ RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland 
                  libbenchmark-dev
 TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston imagemagick \
                  clang-14 libclang-rt-14-dev
+# The window's frame rate is measured on Xvfb and weston, driven by xdotool.
+BENCH_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool weston imagemagick
 
 .PHONY: all build run test test-release test-asan fuzz fuzz-short fuzz-build bench deps-run \
-        deps-test clean
+        deps-test deps-bench clean
 
 all: build
 
@@ -22,6 +24,9 @@ deps-run:
 
 deps-test:
 	@scripts/ensure-packages $(TEST_PACKAGES)
+
+deps-bench:
+	@scripts/ensure-packages $(BENCH_PACKAGES)
 
 $(RELEASE)/build.ninja:
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -68,8 +73,11 @@ fuzz-short: fuzz-build
 	    || { tail -n 60 $(FUZZ)/fuzz-short.log; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ)/fuzz-short.log
 
-bench: deps-run build
+bench: deps-bench build
 	$(RELEASE)/bench/cube_bench
+	scripts/with-x-server bench/window_frame_rate.sh $(RELEASE)/cube $(RELEASE)/cube-render \
+	    $(RELEASE)/bench/x11_present_floor
+	bench/wayland_frame_rate.sh $(RELEASE)/cube-render $(RELEASE)/bench/window_spin
 
 clean:
 	rm -rf $(BUILD)

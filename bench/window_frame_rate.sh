@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # The frame rate a user sees: the caption of the real window on the X server of DISPLAY (Xvfb
-# with no window manager, say: scripts/with-x-server) while the cube spins, beside what bounds it,
-# all measured in this one run:
+# with no window manager, say: scripts/with-x-server) while the cube spins, beside what bounds it:
 #
 #   headless   frames a second of the window's own path without a display (cube-render --bench)
 #   floor      presents a second of a plain X client putting a 400 x 400 image of 32-bit words
 #              from shared memory into a window and waiting for the server each time
 #   bound      1 / (1 / headless + 1 / floor): a frame drawn, then presented at the floor's speed
-#   caption    median of SAMPLES caption samples, one every 0.1 s, while the spin timer runs
-#   ratio      caption / bound
+#   caption    the caption's frame rate, read every 0.1 s while the spin timer runs
+#   ratio      caption / bound, of the medians
 #
-# First the mesh only, then a 256 x 256 texture with the mesh, opened through the dialog.
-#   window_frame_rate.sh CUBE CUBE-RENDER PRESENT-FLOOR [SAMPLES]
+# The machine's speed drifts from second to second, so the three are taken turn about in ROUNDS
+# rounds (six caption samples, a burst of presents, a burst of headless frames), and each figure is
+# the median over the run. First the mesh only, then a 256 x 256 texture with the mesh, opened
+# through the dialog.
+#   window_frame_rate.sh CUBE CUBE-RENDER PRESENT-FLOOR [ROUNDS]
 set -euo pipefail
-cube=$1 render=$2 floor=$3 samples=${4:-60}
+cube=$1 render=$2 floor=$3 rounds=${4:-10}
 
 work=$(mktemp -d)
 pid=""
@@ -45,18 +47,30 @@ start_window() {
 # Clicks a control of the window at client position X Y.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
-# Spins the cube and prints the median, the lowest and the highest of the caption samples.
-spin_and_sample() {
+# The median of the numbers on standard input.
+median() {
+  sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# Spins the cube and takes the rounds; leaves the samples in files caption, floor and headless.
+# The arguments after the window's id tell cube-render which frames to time.
+spin_and_measure() {
   local id=$1
+  shift
+  : >"$work/caption"
+  : >"$work/floor"
+  : >"$work/headless"
   click "$id" 40 410  # "Enable timer"
   sleep 1
-  for _ in $(seq 1 "$samples"); do
-    xdotool getwindowname "$id"
-    sleep 0.1
-  done | awk '{print $1}' | sort -g | awk '
-    {v[NR] = $1}
-    END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-         printf "%.0f %.0f %.0f\n", m, v[1], v[NR]}'
+  for _ in $(seq 1 "$rounds"); do
+    sleep 0.1  # the caption of a frame drawn after the last burst
+    for _ in 1 2 3 4 5 6; do
+      xdotool getwindowname "$id" | awk '{print $1}' >>"$work/caption"
+      sleep 0.1
+    done
+    "$floor" 300 | rate >>"$work/floor"
+    "$render" "$@" | rate >>"$work/headless"
+  done
 }
 
 stop_window() {
@@ -66,28 +80,29 @@ stop_window() {
 }
 
 report() {
-  local what=$1 headless=$2 floor=$3 median=$4 low=$5 high=$6
-  awk -v w="$what" -v h="$headless" -v f="$floor" -v m="$median" -v lo="$low" -v hi="$high" \
-      -v n="$samples" 'BEGIN {
+  local what=$1
+  local caption floor_rate headless
+  caption=$(median <"$work/caption")
+  floor_rate=$(median <"$work/floor")
+  headless=$(median <"$work/headless")
+  awk -v w="$what" -v h="$headless" -v f="$floor_rate" -v m="$caption" \
+      -v lo="$(sort -g "$work/caption" | head -n 1)" -v hi="$(sort -g "$work/caption" | tail -n 1)" \
+      -v n="$(wc -l <"$work/caption")" -v r="$rounds" 'BEGIN {
     b = 1 / (1 / h + 1 / f)
-    printf "%s\n", w
+    printf "%s (medians of %d rounds)\n", w, r
     printf "  headless          %8.0f frames/s\n", h
     printf "  present floor     %8.0f presents/s\n", f
     printf "  bound             %8.0f frames/s\n", b
-    printf "  caption median    %8.0f FPS (%d samples, %.0f to %.0f)\n", m, n, lo, hi
+    printf "  caption           %8.0f FPS (%d samples, %.0f to %.0f)\n", m, n, lo, hi
     printf "  ratio             %8.2f of the bound\n", m / b
   }'
 }
 
-headless=$("$render" --bench 20000 | rate)
-floor_rate=$("$floor" 5000 | rate)
 start_window
-read -r median low high < <(spin_and_sample "$id")
+spin_and_measure "$id" --bench 3000
 stop_window
-report "Mesh only" "$headless" "$floor_rate" "$median" "$low" "$high"
+report "Mesh only"
 
-headless=$("$render" --texture "$work/texture.bmp" --textured --bench 5000 | rate)
-floor_rate=$("$floor" 5000 | rate)
 start_window
 click "$id" 134 410  # "Open image"
 dialog=""
@@ -101,6 +116,6 @@ xdotool type --delay 5 "$work/texture.bmp"
 xdotool key Return
 sleep 1
 click "$id" 326 410  # "Textured"
-read -r median low high < <(spin_and_sample "$id")
+spin_and_measure "$id" --texture "$work/texture.bmp" --textured --bench 600
 stop_window
-report "Textured and mesh (256 x 256 texture)" "$headless" "$floor_rate" "$median" "$low" "$high"
+report "Textured and mesh (256 x 256 texture)"
