@@ -9,8 +9,8 @@ FUZZ_SECONDS ?= 600
 RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
                  libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev \
                  libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston imagemagick \
-                 clang-14 libclang-rt-14-dev
+TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston openbox xdotool \
+                 imagemagick clang-14 libclang-rt-14-dev
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool.
 BENCH_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool weston imagemagick
 
@@ -75,6 +75,7 @@ fuzz-short: fuzz-build
 
 bench: deps-bench build
 	$(RELEASE)/bench/cube_bench
+	$(RELEASE)/bench/cube_load_bench
 	scripts/with-x-server bench/window_frame_rate.sh $(RELEASE)/cube $(RELEASE)/cube-render \
 	    $(RELEASE)/bench/x11_present_floor
 	bench/wayland_frame_rate.sh $(RELEASE)/cube-render $(RELEASE)/bench/window_spin

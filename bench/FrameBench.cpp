@@ -2,6 +2,8 @@
 // clear and one copy of the 640,000 bytes of a 400 x 400 surface.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -20,13 +22,13 @@ class SpinControls : public TSceneControls {
   TSceneSettings settings;
 };
 
-// The spinning cube of the timer: two surfaces, a 256 x 256 texture, the window's image, and
-// the pose stepping as a tick steps it.
+// The spinning cube of the timer: two surfaces, a texture (256 x 256 unless said), the window's
+// image, and the pose stepping as a tick steps it. Every face shows the whole image.
 class SpinScene {
  public:
-  SpinScene(bool mesh, bool textured, int32_t texels) : FImage(texels, texels) {
+  SpinScene(bool mesh, bool textured, int32_t width, int32_t height) : FImage(width, height) {
     BuildCubeModel(FModel);
-    BuildTexCoords(FTexCoords, texels - 1, texels - 1);
+    BuildTexCoords(FTexCoords, width - 1, height - 1);
     FControls.settings.Mesh = mesh;
     FControls.settings.Textured = textured;
   }
@@ -71,7 +73,7 @@ class FloorTraffic {
 };
 
 void Frames(benchmark::State& state, bool mesh, bool textured, int32_t texels = 256) {
-  SpinScene scene(mesh, textured, texels);
+  SpinScene scene(mesh, textured, texels, texels);
   for (auto _ : state) {
     scene.RenderNext();
     benchmark::ClobberMemory();
@@ -117,7 +119,7 @@ BENCHMARK(BM_FrameTexturedAndMeshSmallTexture);
 // after the other, its memory would have been pushed out. The iteration's time counts the
 // untimed ones as well; the counters are what to read.
 static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
-  SpinScene scene(true, true, 256);
+  SpinScene scene(true, true, 256, 256);
   FloorTraffic floor;
   double floorSeconds = 0, frameSeconds = 0;
   for (auto _ : state) {
@@ -141,3 +143,42 @@ static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
   state.counters["frame_per_floor"] = frameSeconds / floorSeconds;
 }
 BENCHMARK(BM_FrameTexturedAndMeshAgainstFloor);
+
+// The processor time this thread has had: a frame's cost without the time other programs on a
+// shared machine took the processor from it.
+static double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Photo-sized textures, whose word copy is far larger than the caches: each textured pixel then
+// fetches its texel from a line (and a page) of its own. A frame with the image given and one
+// with the 256 x 256 texture are timed turn about, each after untimed ones of its own kind, and
+// the counters give both (in processor time) and their ratio.
+static void BM_FrameLargeTextureAgainst256(benchmark::State& state) {
+  SpinScene large(true, true, int32_t(state.range(0)), int32_t(state.range(1)));
+  SpinScene reference(true, true, 256, 256);
+  double largeSeconds = 0, referenceSeconds = 0;
+  const auto timed = [](SpinScene& scene) {
+    scene.RenderNext();
+    scene.RenderNext();
+    const double t0 = ThreadSeconds();
+    scene.RenderNext();
+    benchmark::ClobberMemory();
+    return ThreadSeconds() - t0;
+  };
+  for (auto _ : state) {
+    referenceSeconds += timed(reference);
+    largeSeconds += timed(large);
+  }
+  const double iterations = double(state.iterations());
+  state.counters["large_us"] = largeSeconds / iterations * 1e6;
+  state.counters["ref256_us"] = referenceSeconds / iterations * 1e6;
+  state.counters["large_per_256"] = largeSeconds / referenceSeconds;
+}
+BENCHMARK(BM_FrameLargeTextureAgainst256)
+    ->Args({1024, 1024})
+    ->Args({4096, 4096})
+    ->Args({8000, 6000})
+    ->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "app/EdgeSnap.h"
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
+#include "platform/qt/BusyCursor.h"
 #include "platform/qt/WorkArea.h"
 
 TForm1* Form1 = nullptr;
@@ -170,7 +171,15 @@ void TForm1::FormPaint(TObject*) {
 
 void TForm1::Open1Click(TObject*) {
   if (OpenPictureDialog1->Execute()) {
-    Texture->LoadFromFile(OpenPictureDialog1->FileName);
+    {
+      // A photo takes a moment to read and to copy for the renderer; the window says it is busy.
+      const cube::TBusyCursor busy(*this);
+      // The renderer's copy of the old texels goes first, so that it is never held together with
+      // the new image and its copy. Should the load fail, the next frame makes it again.
+      SampledTexture.Use({});
+      Texture->LoadFromFile(OpenPictureDialog1->FileName);
+      SampledTexture.Use(Texture->TextureImage());
+    }
     WTrackBar->SetPosition(0);
     WTrackBar->SetMax(Texture->Width() - 1);
     WTrackBar->SetPosition(WTrackBar->Max());

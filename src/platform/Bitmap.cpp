@@ -16,58 +16,100 @@ using cube::DecodeBmp;
 using cube::kInvalidBitmapMessage;
 using cube::TDecodedBitmap;
 
-[[noreturn]] void CannotOpen(const std::string& name, int error) {
-  throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error));
+[[noreturn]] void CannotOpen(const std::string& name, const char* reason) {
+  throw EFOpenError("Cannot open file \"" + name + "\". " + reason);
 }
 
-// The whole file, read through one descriptor so that its size cannot change under us.
-std::vector<uint8_t> ReadFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    CannotOpen(name, errno);
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0)
-    CannotOpen(name, errno);
-  if (!S_ISREG(info.st_mode))
-    CannotOpen(name, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  // A bitmap file records its size in 32 bits; anything longer is not one, and is not read.
-  if (info.st_size > int64_t{UINT32_MAX})
-    throw EInvalidGraphic(kInvalidBitmapMessage);
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      CannotOpen(name, errno);
-    if (n == 0)
-      break;  // shrank while reading: decode what is there, which will be found short
-    done += static_cast<size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
+[[noreturn]] void CannotOpen(const std::string& name, int error) {
+  CannotOpen(name, std::strerror(error));
 }
+
+[[noreturn]] void NotARegularFile(const std::string& name, mode_t mode) {
+  if (S_ISDIR(mode))
+    CannotOpen(name, EISDIR);
+  CannotOpen(name, "Not a regular file");
+}
+
+// A bitmap file read through one descriptor, so that it stays the same file however its name
+// changes meanwhile.
+class FileSource final : public cube::TBmpSource {
+ public:
+  explicit FileSource(const std::string& name) : FName(name) {
+    // Only a regular file is read. A FIFO or a device would block in open() or read() until
+    // some other process acts, or opening it could do something of its own; so the type is
+    // checked before opening, and the open cannot block should the name be replaced in between.
+    struct stat named {};
+    if (::stat(name.c_str(), &named) != 0)
+      CannotOpen(name, errno);
+    if (!S_ISREG(named.st_mode))
+      NotARegularFile(name, named.st_mode);
+    FFile.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (FFile.fd < 0)
+      CannotOpen(name, errno);
+    struct stat info {};
+    if (::fstat(FFile.fd, &info) != 0)
+      CannotOpen(name, errno);
+    if (!S_ISREG(info.st_mode))
+      NotARegularFile(name, info.st_mode);
+    // A bitmap file records its size in 32 bits; anything longer is not one, and is not read.
+    if (info.st_size > int64_t{UINT32_MAX})
+      throw EInvalidGraphic(kInvalidBitmapMessage);
+    FSize = static_cast<uint64_t>(info.st_size);
+  }
+
+  uint64_t Size() const override { return FSize; }
+
+  bool Read(uint64_t Offset, uint8_t* To, size_t Count) override {
+    while (Count > 0) {
+      const ssize_t n = ::pread(FFile.fd, To, Count, static_cast<off_t>(Offset));
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0)
+        CannotOpen(FName, errno);
+      if (n == 0)
+        return false;  // shrank since its size was taken
+      To += n;
+      Offset += static_cast<uint64_t>(n);
+      Count -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+      if (fd >= 0)
+        ::close(fd);
+    }
+  };
+
+  const std::string& FName;
+  Descriptor FFile;  // closed also when the constructor fails after opening
+  uint64_t FSize = 0;
+};
 
 }  // namespace
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
-  const std::vector<uint8_t> bytes = ReadFile(FileName);
-  LoadFromMemory(bytes.data(), bytes.size());
+  FileSource source(FileName);
+  Take(DecodeBmp(source));
 }
 
 void TBitmap::LoadFromMemory(const uint8_t* Data, size_t Size) {
-  TDecodedBitmap decoded = DecodeBmp(Data, Size);  // throws before anything here changes
-  FWidth = decoded.Width;
-  FHeight = decoded.Height;
-  FPixelFormat = decoded.PixelFormat;
-  FBottomUp = decoded.BottomUp;
-  FStride = decoded.Stride;
-  FPixels = std::move(decoded.Pixels);
+  Take(DecodeBmp(Data, Size));
+}
+
+void TBitmap::Take(TDecodedBitmap&& Decoded) {
+  FWidth = Decoded.Width;
+  FHeight = Decoded.Height;
+  FPixelFormat = Decoded.PixelFormat;
+  FBottomUp = Decoded.BottomUp;
+  FStride = Decoded.Stride;
+  FPixels = std::move(Decoded.Pixels);
   FContentId = NewContentId();
 }
 
@@ -75,7 +117,7 @@ const uint8_t* TBitmap::ScanLine(int32_t Row) const {
   if (Row < 0 || Row >= FHeight)
     throw EInvalidGraphic("Scan line index out of range");
   const size_t memoryRow = FBottomUp ? size_t(FHeight - 1 - Row) : size_t(Row);
-  return FPixels.data() + memoryRow * FStride;
+  return FPixels.Data() + memoryRow * FStride;
 }
 
 cube::TTextureImage TBitmap::TextureImage() const {

@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "image/PixelMemory.h"
 #include "image/TextureImage.h"
 #include "platform/PixelFormat.h"
+
+namespace cube {
+struct TDecodedBitmap;
+}
 
 class TBitmap {
  public:
@@ -17,7 +21,8 @@ class TBitmap {
   // it; one that is not a valid bitmap raises EInvalidGraphic ("Bitmap image is not valid"). On
   // any error the image stays exactly as it was. An empty file gives an empty image.
   void LoadFromFile(const std::string& FileName);
-  // The same from bytes already in memory.
+  // The same from bytes already in memory. Both read a file by the same rules; from a file, an
+  // uncompressed image's rows are read straight into the image's memory.
   void LoadFromMemory(const uint8_t* Data, size_t Size);
 
   int32_t Width() const { return FWidth; }
@@ -38,8 +43,10 @@ class TBitmap {
   TPixelFormat FPixelFormat = pfDevice;
   bool FBottomUp = true;
   size_t FStride = 0;
-  std::vector<uint8_t> FPixels;
+  cube::TPixelMemory<uint8_t> FPixels;
   uint64_t FContentId = NewContentId();
 
+  // Replaces the image with a decoded one, which cannot fail.
+  void Take(cube::TDecodedBitmap&& Decoded);
   static uint64_t NewContentId();
 };

@@ -20,36 +20,49 @@ constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
   throw EInvalidGraphic(kInvalidBitmapMessage);
 }
 
-// Little-endian reads that fail instead of reading past the end.
+// The header bytes every field is read from: the file header, the largest info header, and the
+// bit-field masks that follow a 40-byte one.
+constexpr size_t kHeadBytes = kFileHeaderBytes + 124;
+static_assert(kHeadBytes >= kFileHeaderBytes + kInfoHeaderBytes + 12);
+
+// Little-endian reads of bytes held in memory that fail instead of reading past their end, and
+// range checks against the size of the whole file, of which they may be only the head.
 class Bytes {
  public:
-  Bytes(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
-  size_t Size() const { return FSize; }
+  Bytes(const uint8_t* data, size_t size, uint64_t fileSize)
+      : FData(data), FSize(size), FFileSize(fileSize) {}
+  Bytes(const uint8_t* data, size_t size) : Bytes(data, size, size) {}
+  // Whether the file holds count bytes from offset.
   bool Has(uint64_t offset, uint64_t count) const {
-    return offset <= FSize && count <= FSize - offset;
+    return offset <= FFileSize && count <= FFileSize - offset;
   }
   uint8_t U8(uint64_t at) const {
-    if (!Has(at, 1))
+    if (!Held(at, 1))
       Invalid();
     return FData[at];
   }
   uint16_t U16(uint64_t at) const {
-    if (!Has(at, 2))
+    if (!Held(at, 2))
       Invalid();
     return uint16_t(FData[at] | FData[at + 1] << 8);
   }
   uint32_t U32(uint64_t at) const {
-    if (!Has(at, 4))
+    if (!Held(at, 4))
       Invalid();
     return uint32_t{FData[at]} | uint32_t{FData[at + 1]} << 8 | uint32_t{FData[at + 2]} << 16 |
            uint32_t{FData[at + 3]} << 24;
   }
   int32_t I32(uint64_t at) const { return static_cast<int32_t>(U32(at)); }
-  const uint8_t* At(uint64_t at) const { return FData + at; }
 
  private:
+  // The head is the whole file, or the first kHeadBytes of it, beyond which no field lies.
+  bool Held(uint64_t offset, uint64_t count) const {
+    return offset <= FSize && count <= FSize - offset;
+  }
+
   const uint8_t* FData;
   size_t FSize;
+  uint64_t FFileSize;
 };
 
 struct Header {
@@ -137,15 +150,15 @@ TPixelFormat FormatOf(const Header& h) {
   }
 }
 
-// Expands RLE8 or RLE4 data into bottom-up rows of Stride bytes. Runs must stay inside their row
-// and the image, and the data must end with an end-of-bitmap code.
-void DecodeRle(const Bytes& in, uint64_t at, bool fourBit, uint64_t width, uint64_t rows,
-               TDecodedBitmap& out) {
+// Expands RLE8 or RLE4 data into bottom-up rows of Stride bytes, which must be zero. Runs must
+// stay inside their row and the image, and the data must end with an end-of-bitmap code.
+void DecodeRle(const Bytes& in, bool fourBit, uint64_t width, uint64_t rows, TDecodedBitmap& out) {
+  uint64_t at = 0;
   uint64_t x = 0, y = 0;
   auto put = [&](uint8_t index) {
     if (x >= width || y >= rows)
       Invalid();
-    uint8_t& byte = out.Pixels[y * out.Stride + (fourBit ? x / 2 : x)];
+    uint8_t& byte = out.Pixels.Data()[y * out.Stride + (fourBit ? x / 2 : x)];
     if (!fourBit) {
       byte = index;
     } else if (x % 2 == 0) {
@@ -193,11 +206,16 @@ void DecodeRle(const Bytes& in, uint64_t at, bool fourBit, uint64_t width, uint6
 
 }  // namespace
 
-TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
+TDecodedBitmap DecodeBmp(TBmpSource& Source) {
   TDecodedBitmap out;
-  if (Size == 0)
+  const uint64_t fileSize = Source.Size();
+  if (fileSize == 0)
     return out;
-  const Bytes in(Data, Size);
+  uint8_t head[kHeadBytes];
+  const size_t headBytes = fileSize < kHeadBytes ? size_t(fileSize) : kHeadBytes;
+  if (!Source.Read(0, head, headBytes))
+    Invalid();
+  const Bytes in(head, headBytes, fileSize);
   if (in.U8(0) != 'B' || in.U8(1) != 'M')
     Invalid();
   const uint64_t pixelsAt = in.U32(10);
@@ -227,9 +245,9 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   }
   if (!in.Has(paletteAt, colors * h.paletteEntryBytes))
     Invalid();
-  if (pixelsAt < paletteAt || pixelsAt > Size)
+  if (pixelsAt < paletteAt || pixelsAt > fileSize)
     Invalid();
-  const uint64_t available = Size - pixelsAt;
+  const uint64_t available = fileSize - pixelsAt;
 
   // Width is at most 2^24 and bits at most 32, so the stride cannot overflow; the image size is
   // checked against the bytes present as it is formed.
@@ -248,16 +266,44 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
   const std::optional<uint64_t> size = CheckedProduct({int64_t(stride), h.rows}, mostBytes);
   if (!size || (rle && available == 0))
     Invalid();
-  const uint64_t bytes = *size;
+  const size_t bytes = static_cast<size_t>(*size);
+  out.Pixels = TPixelMemory<uint8_t>(bytes + kPixelSlack);
+  uint8_t* const pixels = out.Pixels.Data();
   if (rle) {
-    out.Pixels.assign(static_cast<size_t>(bytes + kPixelSlack), 0);
-    DecodeRle(in, pixelsAt, h.compression == kRle4, uint64_t(h.width), uint64_t(h.rows), out);
+    // Pixels that the runs skip stay 0.
+    std::memset(pixels, 0, bytes + kPixelSlack);
+    TPixelMemory<uint8_t> data(static_cast<size_t>(available));
+    if (!Source.Read(pixelsAt, data.Data(), data.Size()))
+      Invalid();
+    DecodeRle(Bytes(data.Data(), data.Size()), h.compression == kRle4, uint64_t(h.width),
+              uint64_t(h.rows), out);
     return out;
   }
-  out.Pixels.resize(static_cast<size_t>(bytes + kPixelSlack));
-  std::memcpy(out.Pixels.data(), in.At(pixelsAt), static_cast<size_t>(bytes));
-  std::memset(out.Pixels.data() + bytes, 0, kPixelSlack);
+  // Uncompressed rows are already the image's rows: they are read where they will stay.
+  if (!Source.Read(pixelsAt, pixels, bytes))
+    Invalid();
+  std::memset(pixels + bytes, 0, kPixelSlack);
   return out;
+}
+
+TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
+  class MemorySource final : public TBmpSource {
+   public:
+    MemorySource(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
+    uint64_t Size() const override { return FSize; }
+    bool Read(uint64_t offset, uint8_t* to, size_t count) override {
+      if (offset > FSize || count > FSize - offset)
+        return false;
+      if (count > 0)
+        std::memcpy(to, FData + offset, count);
+      return true;
+    }
+
+   private:
+    const uint8_t* FData;
+    size_t FSize;
+  } source(Data, Size);
+  return DecodeBmp(source);
 }
 
 }  // namespace cube

@@ -1,14 +1,26 @@
-// Reads a Windows bitmap file held in memory. Every size and offset in the file is checked
-// against the bytes actually present before anything is allocated or read.
+// Reads a Windows bitmap file, from memory or from an open file, by the same rules. Every size
+// and offset in its headers is checked against the file's size before anything is allocated or
+// read, and the rows are then read straight into the image's own memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "image/PixelMemory.h"
 #include "platform/PixelFormat.h"
 
 namespace cube {
+
+// Where a bitmap file's bytes come from.
+class TBmpSource {
+ public:
+  virtual ~TBmpSource() = default;
+  // The file's size: every size and offset in its headers is checked against it.
+  virtual uint64_t Size() const = 0;
+  // Copies Count bytes from Offset into To. False when the source ends before them (a file that
+  // has shrunk since its size was taken).
+  virtual bool Read(uint64_t Offset, uint8_t* To, size_t Count) = 0;
+};
 
 // A decoded image keeps its rows as the file stores them: the same stride (bits per pixel times
 // width, rounded up to 4 bytes) and the same order, bottom-up or top-down. RLE images are
@@ -19,7 +31,7 @@ struct TDecodedBitmap {
   TPixelFormat PixelFormat = pfDevice;
   bool BottomUp = true;
   size_t Stride = 0;
-  std::vector<uint8_t> Pixels;  // Height rows in memory order, then kPixelSlack zero bytes
+  TPixelMemory<uint8_t> Pixels;  // Height rows in memory order, then kPixelSlack zero bytes
 };
 
 // Zero bytes after the last row, so that a reader may fetch a whole 32-bit word at any texel.
@@ -34,7 +46,10 @@ inline constexpr int64_t kMaxBitmapDimension = int64_t{1} << 24;
 inline constexpr int64_t kMaxRleExpansion = 256;
 
 // Throws EInvalidGraphic ("Bitmap image is not valid") for anything that is not a complete,
-// consistent bitmap. No bytes: an empty 0 x 0 image.
+// consistent bitmap, before allocating more than the file's bytes can fill. No bytes: an empty
+// 0 x 0 image.
+TDecodedBitmap DecodeBmp(TBmpSource& Source);
+// The same from bytes in memory.
 TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size);
 
 }  // namespace cube

@@ -2,6 +2,7 @@
 // switch, "Open image" in all its outcomes, and the three view switches.
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <fstream>
 
@@ -228,6 +229,70 @@ TEST_F(FormTest, ANonBitmapIsReportedAndChangesNothing) {
   EXPECT_EQ(BackIndex, backIndex);
 }
 
+// Every time the window's cursor turns into the wait cursor or back, with the texture's width at
+// that moment: a load between the two shows as a new width at the second.
+class CursorLog : public QObject {
+ public:
+  struct Change {
+    bool waiting;  // the wait cursor, or else the window's own
+    int32_t textureWidth;
+    friend bool operator==(const Change&, const Change&) = default;
+  };
+  explicit CursorLog(QWidget* window) : FWindow(window) { window->installEventFilter(this); }
+  ~CursorLog() override { FWindow->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The toolkit may report one change more than once.
+    if (event->type() == QEvent::CursorChange &&
+        (changes.empty() || changes.back().waiting != Waiting(FWindow))) {
+      changes.push_back({Waiting(FWindow), Texture->Width()});
+    }
+    return false;
+  }
+  static bool Waiting(QWidget* window) {
+    return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor;
+  }
+  std::vector<Change> changes;
+
+ private:
+  QWidget* FWindow;
+};
+
+TEST_F(FormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
+  QWidget* window = Form1->Widget();
+  std::vector<bool> waitingAtError;
+  Application->OnException = [&](const std::string& message) {
+    errors.push_back(message);
+    waitingAtError.push_back(CursorLog::Waiting(window));
+  };
+  const Qt::CursorShape own = window->cursor().shape();
+  CursorLog log(window);
+  AnswerDialog(Bitmap("64x32.bmp", 64, 32));
+  Form1->Open1->Click();
+  using Change = CursorLog::Change;
+  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 0}, {false, 64}}));
+  EXPECT_EQ(window->cursor().shape(), own);
+
+  // A failed load gives the cursor back before the error is reported.
+  log.changes.clear();
+  AnswerDialog(WriteFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
+  Form1->Open1->Click();
+  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 64}}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(waitingAtError, std::vector<bool>{false});
+
+  // A cursor of the window's own is kept; a cancelled dialog loads nothing and changes nothing.
+  window->setCursor(Qt::CrossCursor);
+  log.changes.clear();
+  AnswerDialog(Bitmap("8x8.bmp", 8, 8));
+  Form1->Open1->Click();
+  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 8}}));
+  EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+  log.changes.clear();
+  AnswerDialog(std::nullopt);
+  Form1->Open1->Click();
+  EXPECT_TRUE(log.changes.empty());
+}
+
 TEST_F(FormTest, AnEmptyFileGivesAnEmptyTextureAndKeepsTheRanges) {
   AnswerDialog(Bitmap("10x6.bmp", 10, 6));
   Form1->Open1->Click();
@@ -299,12 +364,18 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   QString text, title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  // Owned by the window and above it, which stays on top: a window manager would otherwise
+  // be free to open the modal box hidden behind it.
+  const QWindow* owner = nullptr;
+  bool staysOnTop = false;
   QTimer::singleShot(50, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       text = box->text();
       title = box->windowTitle();
       icon = box->icon();
       buttons = box->standardButtons();
+      owner = box->windowHandle()->transientParent();
+      staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       box->accept();
     }
   });
@@ -313,6 +384,8 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   EXPECT_EQ(title.toStdString(), "cube");
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::Ok);
+  EXPECT_EQ(owner, Form1->Widget()->windowHandle());
+  EXPECT_TRUE(staysOnTop);
   // Still working.
   Form1->PerspClick(Form1);
   EXPECT_EQ(Frames(), 2);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <tuple>
@@ -238,14 +239,34 @@ TEST(TexelWords, CopiesEveryTexelAsAPixelWord) {
       EXPECT_EQ(words.Words(), nullptr);
     }
   TTextureImage huge;
-  huge.Width = 4097;  // rows padded to 8192 words: 8192 x 4096 words is beyond the copy's limit
-  huge.Height = 4096;
+  huge.Width = 8193;  // rows padded to 16384 words: 16384 x 4097 words is beyond the copy's limit
+  huge.Height = 4097;
   huge.Is24Bit = true;
   const uint8_t byte = 0;
   huge.ScanLine0 = &byte;  // never read: the copy is refused before
   TTexelWords words;
   words.Assign(huge);
   EXPECT_EQ(words.Words(), nullptr);
+}
+
+// Rows of every length around the conversion's rounds of sixteen texels, each placed at the very
+// end of its own allocation, so that reading one byte past it fails under the address sanitizer.
+TEST(TexelWords, RowsOfEveryLengthGiveEachTexelAsAWord) {
+  std::mt19937 rng(2024);
+  for (int32_t count = 0; count <= 70; ++count) {
+    const size_t bytes = 3 * size_t(count);
+    const auto texels = std::make_unique<uint8_t[]>(bytes + 1);
+    uint8_t* row = texels.get() + 1;  // unaligned on purpose
+    for (size_t i = 0; i < bytes; ++i)
+      row[i] = uint8_t(rng());
+    std::vector<uint32_t> words(size_t(count) + 1, 0xDEADBEEF);
+    TexelRowToWords(row, words.data(), count);
+    for (int32_t u = 0; u < count; ++u)
+      ASSERT_EQ(words[size_t(u)], uint32_t{row[3 * u]} | uint32_t{row[3 * u + 1]} << 8 |
+                                      uint32_t{row[3 * u + 2]} << 16)
+          << "texel " << u << " of " << count;
+    EXPECT_EQ(words[size_t(count)], 0xDEADBEEF) << "a word past the row was written";
+  }
 }
 
 }  // namespace

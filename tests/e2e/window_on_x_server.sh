@@ -4,51 +4,35 @@
 #   window_on_x_server.sh CUBE CUBE-RENDER CLOSE-WINDOW
 set -euo pipefail
 cube=$1 render=$2 close_window=$3
+source "$(dirname "$0")/x11_session.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cube_pid="" xvfb_pid=""
+cleanup() {
+  for pid in "$cube_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
-if [ -z "${CUBE_E2E_INSIDE:-}" ]; then
-  export CUBE_E2E_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+start_xvfb 1024x768 "$work/xvfb.log"
+start_cube "$cube" "$work/cube.log"
 
-unset QT_QPA_PLATFORM
-"$cube" >"$work/cube.log" 2>&1 &
-pid=$!
-
-# The window is the one whose caption is the frame rate.
-id=""
-for _ in $(seq 1 100); do
-  id=$(xwininfo -root -tree | awk '/ FPS"/ {print $1; exit}')
-  [ -n "$id" ] && break
-  sleep 0.1
-done
-[ -n "$id" ] || { echo "no window appeared"; cat "$work/cube.log"; exit 1; }
-sleep 0.5  # the first paint
-
-size=$(xwininfo -id "$id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+size=$(xwininfo -id "$main_id" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = "394x580" ] || { echo "client area is $size, not 394x580"; exit 1; }
 
-import -window "$id" "$work/shot.png"
 "$render" "$work/start.png" >/dev/null
-convert "$work/shot.png" -crop 394x400+0+0 +repage -depth 8 "$work/shown.rgb"
-convert "$work/start.png" -crop 394x400+0+0 +repage -depth 8 "$work/expected.rgb"
-cmp -s "$work/shown.rgb" "$work/expected.rgb" || {
+crop_of_png "$work/start.png" 394x400+0+0 "$work/expected.rgb"
+# Until the first paint has arrived.
+shows_start_up_frame() {
+  crop_of_window "$main_id" 394x400+0+0 "$work/shown.rgb" &&
+    cmp -s "$work/shown.rgb" "$work/expected.rgb"
+}
+wait_until 10 shows_start_up_frame || {
   echo "the window does not show the start-up frame"
   exit 1
 }
 
-"$close_window" "$id"
-# A sanitizer build takes its time to check for leaks on the way out.
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  echo "the program did not end on a close request"
-  exit 1
-fi
-wait "$pid" && status=0 || status=$?
-[ "$status" -eq 0 ] || { echo "exit code $status"; cat "$work/cube.log"; exit 1; }
+close_and_expect_exit_0 "$close_window" "$work/cube.log"
+cube_pid=""
 echo "window shown, frame exact, closed with exit code 0"

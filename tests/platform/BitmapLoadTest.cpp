@@ -2,14 +2,20 @@
 // and hostile files that must fail cleanly and leave the previous image untouched.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/SampledTexture.h"
 #include "platform/Bitmap.h"
+#include "platform/BmpDecoder.h"
 #include "platform/Exceptions.h"
 #include "support/BmpWriter.h"
 
@@ -59,6 +65,37 @@ void ExpectRejected(const std::vector<uint8_t>& bytes, const std::string& what) 
 std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "cube_bitmap_" + std::to_string(::getpid()) + "_" + name;
 }
+
+// Should a reader block on the FIFO, after a few seconds a writer opens and closes it, which
+// lets the reader go on: a loader that blocks fails the test instead of hanging it.
+class FifoReleaser {
+ public:
+  explicit FifoReleaser(const std::string& path)
+      : FThread([this, path] {
+          using namespace std::chrono_literals;
+          const auto due = std::chrono::steady_clock::now() + 5s;
+          while (!FDone) {
+            std::this_thread::sleep_for(10ms);
+            if (std::chrono::steady_clock::now() < due)
+              continue;
+            // Succeeds only while a reader waits in open().
+            const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+              FReleased = true;
+              ::close(writer);
+            }
+          }
+        }) {}
+  ~FifoReleaser() {
+    FDone = true;
+    FThread.join();
+  }
+  bool Released() const { return FReleased; }
+
+ private:
+  std::atomic<bool> FDone{false}, FReleased{false};
+  std::thread FThread;
+};
 
 }  // namespace
 
@@ -249,15 +286,27 @@ TEST(BitmapLoad, FromFileAndOpenFailuresNameTheFile) {
   EXPECT_EQ(b.Height(), 128);
   std::remove(path.c_str());
 
-  for (const std::string& missing : {TempPath("no-such-file.bmp"), ::testing::TempDir()}) {
-    try {
-      b.LoadFromFile(missing);
-      ADD_FAILURE() << "opened " << missing;
-    } catch (const EFOpenError& e) {
-      EXPECT_NE(std::string(e.what()).find("\"" + missing + "\""), std::string::npos) << e.what();
+  // Missing, and names that are not regular files: a directory, a character device, and a FIFO
+  // with no writer, which must be refused at once rather than wait for one.
+  const std::string fifo = TempPath("fifo.bmp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    const FifoReleaser releaser(fifo);
+    for (const std::string& name :
+         {TempPath("no-such-file.bmp"), ::testing::TempDir(), std::string("/dev/zero"), fifo}) {
+      try {
+        b.LoadFromFile(name);
+        ADD_FAILURE() << "opened " << name;
+      } catch (const EFOpenError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot open file \"" + name + "\""),
+                  std::string::npos)
+            << e.what();
+      }
+      EXPECT_EQ(b.Width(), 256) << "a failed open must not change the image";
     }
-    EXPECT_EQ(b.Width(), 256) << "a failed open must not change the image";
+    EXPECT_FALSE(releaser.Released()) << "the load blocked on the FIFO until a writer came";
   }
+  std::remove(fifo.c_str());
 }
 
 TEST(BitmapLoad, TruncatedAtEveryLengthIsRejected) {
@@ -271,6 +320,50 @@ TEST(BitmapLoad, TruncatedAtEveryLengthIsRejected) {
     for (size_t length = 1; length < file.size(); ++length)
       ExpectRejected(std::vector<uint8_t>(file.begin(), file.begin() + length),
                      "header " + std::to_string(header) + " cut at " + std::to_string(length));
+  }
+}
+
+// A file that shrinks while it is read: its size was taken before, and from some byte on every
+// read comes up short. Wherever that happens, the result is the loader's error, never an image
+// of whatever the memory held.
+TEST(BitmapLoad, AFileThatShrinksWhileItIsReadIsRejected) {
+  class Shrinking final : public TBmpSource {
+   public:
+    Shrinking(const std::vector<uint8_t>& bytes, size_t end) : FBytes(bytes), FEnd(end) {}
+    uint64_t Size() const override { return FBytes.size(); }
+    bool Read(uint64_t offset, uint8_t* to, size_t count) override {
+      if (offset + count > FEnd)
+        return false;
+      std::memcpy(to, FBytes.data() + offset, count);
+      return true;
+    }
+
+   private:
+    const std::vector<uint8_t>& FBytes;
+    size_t FEnd;
+  };
+  BmpSpec rgb;
+  rgb.width = 5;
+  BmpSpec core;
+  core.headerBytes = 12;
+  core.bitCount = 8;
+  BmpSpec masks;
+  masks.bitCount = 16;
+  masks.compression = 3;
+  masks.masks = {0xF800, 0x07E0, 0x001F};
+  for (const BmpSpec& spec : {rgb, core, masks, SampleRle8()}) {
+    const std::vector<uint8_t> file = WriteBmp(spec);
+    for (size_t end = 0; end < file.size(); ++end) {
+      Shrinking source(file, end);
+      try {
+        DecodeBmp(source);
+        ADD_FAILURE() << "decoded a file cut at " << end << " of " << file.size();
+      } catch (const EInvalidGraphic& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+      }
+    }
+    Shrinking whole(file, file.size());
+    EXPECT_EQ(DecodeBmp(whole).Width, spec.width);
   }
 }
 

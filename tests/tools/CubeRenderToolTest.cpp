@@ -2,6 +2,7 @@
 // against what the window must show.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,10 +33,12 @@ std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Result RunTool(const std::string& args) {
+// A run that has not ended after LimitSeconds is killed and reports status 124.
+Result RunTool(const std::string& args, int LimitSeconds = 0) {
   const std::string out = Temp("stdout"), err = Temp("stderr");
-  const int raw =
-      std::system((std::string(CUBE_RENDER) + " " + args + " >" + out + " 2>" + err).c_str());
+  const std::string limit = LimitSeconds > 0 ? "timeout " + std::to_string(LimitSeconds) + " " : "";
+  const int raw = std::system(
+      (limit + std::string(CUBE_RENDER) + " " + args + " >" + out + " 2>" + err).c_str());
   Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   std::remove(out.c_str());
   std::remove(err.c_str());
@@ -70,6 +73,19 @@ TEST(CubeRenderTool, FailedLoadPrintsTheMessageAndWritesNothing) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("missing.bmp"), std::string::npos) << missing.err;
   std::remove(bad.c_str());
+}
+
+TEST(CubeRenderTool, TextureThatIsNotARegularFileFailsAtOnce) {
+  const std::string fifo = Temp("fifo.bmp"), out = Temp("never.bmp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A FIFO with no writer would block the load for good: the limit turns that into a failure.
+  for (const std::string& name : {fifo, std::string("/dev/zero"), ::testing::TempDir()}) {
+    const Result r = RunTool("--texture " + name + " " + out, 10);
+    EXPECT_EQ(r.status, 1) << name << (r.status == 124 ? ": still loading after 10 s" : "");
+    EXPECT_NE(r.err.find("Cannot open file \"" + name + "\""), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(out).good()) << name;
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(CubeRenderTool, StartUpFrameAsATopDownBitmapOfTheSurfaceBytes) {

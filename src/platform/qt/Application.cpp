@@ -125,7 +125,21 @@ void TApplication::HandleException(const std::string& Message) {
 }
 
 void TApplication::ShowException(const std::string& Message) {
+  // The box belongs to the window the user is working in (a dialog the program has open, else
+  // the active or the main form), so that the window manager keeps it above that window and
+  // gives it the focus. A box of no window can open hidden behind a window that stays on top,
+  // and being modal it then leaves the program looking frozen.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == nullptr)
+    owner = QApplication::activeWindow();
+  if (owner == nullptr && FMainForm != nullptr && FMainForm->Visible())
+    owner = FMainForm->Widget();
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
-                  QString::fromStdString(Message), QMessageBox::Ok);
+                  QString::fromStdString(Message), QMessageBox::Ok, owner);
+  // Above the program's windows that stay on top, too, whatever the window manager does with
+  // the windows a box belongs to.
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }

@@ -31,6 +31,12 @@ void TFormWidget::moveEvent(QMoveEvent*) {
   FForm->Moved();
 }
 
+bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Expose && Watched == windowHandle())
+    FForm->CentredWithFrame();
+  return false;
+}
+
 }  // namespace cube
 
 TForm::TForm(TComponent* AOwner)
@@ -55,17 +61,53 @@ void TForm::DoCreate() {
 }
 
 void TForm::Show() {
-  if (!FShown && Position == poScreenCenter) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->geometry();
-      const QSize size = FWidget->frameGeometry().size();
-      const QPoint centre(area.x() + (area.width() - size.width()) / 2,
-                          area.y() + (area.height() - size.height()) / 2);
-      FWidget->move(RequestPosition(centre));
-    }
-  }
+  const bool centre = !FShown && Position == poScreenCenter;
+  if (centre)
+    MoveToScreenCentre();
   FShown = true;
   FWidget->show();
+  if (centre && DesktopPlacesWindows() && FWidget->windowHandle()) {
+    // The window manager's frame is known only once the manager has taken the window, which
+    // is after this; the centring so far counted the client area alone.
+    FCentreWithFrame = true;
+    FWidget->windowHandle()->installEventFilter(FWidget);
+  }
+}
+
+void TForm::MoveToScreenCentre() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr)
+    return;
+  const QRect area = screen->geometry();
+  const QSize size = FWidget->frameGeometry().size();
+  const QPoint centre(area.x() + (area.width() - size.width()) / 2,
+                      area.y() + (area.height() - size.height()) / 2);
+  const QPoint place = RequestPosition(centre);
+  // A shown window is placed by its frame's corner directly: until the toolkit has heard where
+  // the manager put it, the widget can take its own position for the frame's.
+  if (QWindow* window = FWidget->windowHandle(); window != nullptr && FWidget->isVisible())
+    window->setFramePosition(place);
+  else
+    FWidget->move(place);
+}
+
+bool TForm::CentredWithFrame() {
+  if (!FCentreWithFrame)
+    return false;
+  const QWindow* window = FWidget->windowHandle();
+  // While the manager builds its frame, the toolkit can see it half made (smaller than the
+  // window, say): only a frame around the whole window counts.
+  const QRect frame = FWidget->frameGeometry(), client = FWidget->geometry();
+  const bool framed = frame != client && frame.contains(client);
+  // A window that is on screen without a frame has none to count: the first centring stands.
+  if (!framed && window != nullptr && !window->isExposed())
+    return false;
+  FCentreWithFrame = false;
+  if (window != nullptr)
+    FWidget->windowHandle()->removeEventFilter(FWidget);
+  if (framed)
+    MoveToScreenCentre();
+  return framed;
 }
 
 void TForm::Close() {
@@ -180,6 +222,9 @@ QPoint TForm::RequestPosition(QPoint Proposed) {
 // X11 tells a window where it is only after a move: the rule is applied to that position, and
 // a correction is made as a move of our own, which is not corrected again.
 void TForm::Moved() {
+  // The manager moves a window it takes into its frame, before showing it as a rule.
+  if (CentredWithFrame())
+    return;
   // While the window is being mapped it reports passing positions (its own origin inside the
   // manager's frame, say) that no one asked for: only a window on screen is moved by its user.
   const QWindow* window = FWidget->windowHandle();

@@ -43,6 +43,8 @@ class TFormWidget final : public QWidget {
   void paintEvent(QPaintEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
+  // Watches the window's first exposure.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   TForm* FForm;
@@ -103,6 +105,10 @@ class TForm : public TComponent {
   void PaintFrameArea(TDeviceContext& FrameArea);
   bool CloseQuery();
   void Moved();
+  void MoveToScreenCentre();
+  // Once the window manager's frame is known, centres the window again with it, and says
+  // whether it did. Until the window is on screen a frame may still come.
+  bool CentredWithFrame();
   QPoint RequestPosition(QPoint Proposed);
   void ApplyWindowFlags();
 
@@ -113,6 +119,7 @@ class TForm : public TComponent {
   TFormStyle FFormStyle = fsNormal;
   uint32_t FColor = 0xF0F0F0;
   bool FShown = false;
+  bool FCentreWithFrame = false;
   // The place our own snap moved the window to: the move it causes is not snapped again.
   std::optional<QPoint> FSnapTarget;
 };
