@@ -2,21 +2,26 @@
 // words from a shared-memory segment into a window and waits for the server to finish each time.
 // No toolkit, no drawing: what any program pays to show a frame of this size there.
 //
-//   x11_present_floor [PRESENTS]
+//   x11_present_floor [PRESENTS] [--idle-ms MS]
 //
-// Prints "N presents in S s: R presents/s". Exit code 1 when the X server cannot be reached or
-// offers no shared memory.
+// Prints "N presents in S s: R presents/s", the presents back to back. With --idle-ms, the client
+// sleeps MS milliseconds before each present, as a window spinning at its timer's pace does, and
+// prints the median time of one present and its rate, "median present T us: R presents/s". Exit
+// code 1 when the X server cannot be reached or offers no shared memory.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,9 +40,15 @@ void RoundTrip(xcb_connection_t* c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int presents = argc > 1 ? std::atoi(argv[1]) : 5000;
+  int presents = 5000, idleMs = -1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--idle-ms") == 0 && i + 1 < argc)
+      idleMs = std::atoi(argv[++i]);
+    else
+      presents = std::atoi(argv[i]);
+  }
   if (presents < 1) {
-    std::fprintf(stderr, "usage: %s [PRESENTS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [PRESENTS] [--idle-ms MS]\n", argv[0]);
     return 2;
   }
   int screenNumber = 0;
@@ -98,12 +109,26 @@ int main(int argc, char** argv) {
   };
   for (int i = 0; i < 200; ++i)
     put();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < presents; ++i)
-    put();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d presents in %.3f s: %.1f presents/s\n", presents, seconds, presents / seconds);
+  if (idleMs >= 0) {
+    std::vector<double> each;
+    for (int i = 0; i < presents; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+      const auto start = std::chrono::steady_clock::now();
+      put();
+      each.push_back(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(each.begin(), each.end());
+    const double median = each[each.size() / 2];
+    std::printf("median present %.1f us: %.1f presents/s\n", median * 1e6, 1 / median);
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < presents; ++i)
+      put();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d presents in %.3f s: %.1f presents/s\n", presents, seconds, presents / seconds);
+  }
 
   xcb_shm_detach(c, segment);
   RoundTrip(c);

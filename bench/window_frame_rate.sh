@@ -9,9 +9,12 @@
 #   caption    the caption's frame rate, read every 0.1 s while the spin timer runs
 #   ratio      caption / bound, of the medians
 #
+# and, for comparison, the floor of a client that sleeps 40 ms before each present, as the
+# spinning window does between frames, and the bound with that floor.
+#
 # The machine's speed drifts from second to second, so the three are taken turn about in ROUNDS
-# rounds (six caption samples, a burst of presents, a burst of headless frames), and each figure is
-# the median over the run. First the mesh only, then a 256 x 256 texture with the mesh, opened
+# rounds (six caption samples, a burst of presents, six presents after sleeping, a burst of
+# headless frames), and each figure is the median over the run. First the mesh only, then a 256 x 256 texture with the mesh, opened
 # through the dialog.
 #   window_frame_rate.sh CUBE CUBE-RENDER PRESENT-FLOOR [ROUNDS]
 set -euo pipefail
@@ -59,6 +62,7 @@ spin_and_measure() {
   shift
   : >"$work/caption"
   : >"$work/floor"
+  : >"$work/idle-floor"
   : >"$work/headless"
   click "$id" 40 410  # "Enable timer"
   sleep 1
@@ -69,6 +73,7 @@ spin_and_measure() {
       sleep 0.1
     done
     "$floor" 300 | rate >>"$work/floor"
+    "$floor" 6 --idle-ms 40 | rate >>"$work/idle-floor"
     "$render" "$@" | rate >>"$work/headless"
   done
 }
@@ -81,11 +86,12 @@ stop_window() {
 
 report() {
   local what=$1
-  local caption floor_rate headless
+  local caption floor_rate idle_floor headless
   caption=$(median <"$work/caption")
   floor_rate=$(median <"$work/floor")
+  idle_floor=$(median <"$work/idle-floor")
   headless=$(median <"$work/headless")
-  awk -v w="$what" -v h="$headless" -v f="$floor_rate" -v m="$caption" \
+  awk -v w="$what" -v h="$headless" -v f="$floor_rate" -v i="$idle_floor" -v m="$caption" \
       -v lo="$(sort -g "$work/caption" | head -n 1)" -v hi="$(sort -g "$work/caption" | tail -n 1)" \
       -v n="$(wc -l <"$work/caption")" -v r="$rounds" 'BEGIN {
     b = 1 / (1 / h + 1 / f)
@@ -95,6 +101,9 @@ report() {
     printf "  bound             %8.0f frames/s\n", b
     printf "  caption           %8.0f FPS (%d samples, %.0f to %.0f)\n", m, n, lo, hi
     printf "  ratio             %8.2f of the bound\n", m / b
+    bi = 1 / (1 / h + 1 / i)
+    printf "  idle floor        %8.0f presents/s (40 ms asleep before each)\n", i
+    printf "  bound with it     %8.0f frames/s, caption %.2f of it\n", bi, m / bi
   }'
 }
 
