@@ -73,9 +73,9 @@ bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, 
     return true;  // not on screen: the exposure shows the frame presented last
   TX11FramePresenter* presenter = TX11FramePresenter::Instance();
   const uint32_t id = uint32_t(FFrameArea->winId());
-  if (!FFrameAreaAccepted)
-    FFrameAreaAccepted = presenter != nullptr && presenter->Accepts(id);
-  if (!FFrameAreaAccepted ||
+  if (presenter != nullptr && !FFrameAreaAccepted)
+    FFrameAreaAccepted = presenter->Accepts(id);
+  if (presenter == nullptr || !FFrameAreaAccepted ||
       !presenter->Put(id, 0, 0, Block.width(), Block.height(), RowBytes, *share)) {
     GiveUpFrameArea();
     return false;
@@ -112,13 +112,12 @@ void TWindowDeviceContext::GiveUpFrameArea() {
   if (FFrameArea == nullptr)
     return;
   // Unmapped, it uncovers the widget's own paint of the area.
-  FFrameArea->OnExposed = nullptr;
   FFrameArea->hide();
   FWidget->update(FFrameArea->geometry());
 }
 
 void TWindowDeviceContext::FrameAreaExposed() {
-  if (!OnFrameAreaExposed)
+  if (FFrameAreaRefused || !OnFrameAreaExposed)
     return;
   TFrameAreaContext frameArea(*this);
   OnFrameAreaExposed(frameArea);
