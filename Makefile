@@ -4,30 +4,37 @@ RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
+# No test may hang a run: one that has not ended after this many seconds fails.
+TEST_TIMEOUT ?= 300
 
-# What building and running needs, and what the tests add to it.
-RUN_PACKAGES  := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
-                 libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation libgtest-dev libgmock-dev \
-                 libbenchmark-dev
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth x11-utils x11-xserver-utils weston openbox xdotool \
-                 imagemagick clang-14 libclang-rt-14-dev
+# What building and running needs, what the package, the benchmarks and the tests add to it.
+RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
+                    libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation
+PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool.
-BENCH_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool weston imagemagick
+BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick
+TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
+                    x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
+                    libclang-rt-14-dev lintian desktop-file-utils appstream
 
-.PHONY: all build run test test-release test-asan fuzz fuzz-short fuzz-build bench deps-run \
-        deps-test deps-bench clean
+.PHONY: all build run package test test-release test-asan fuzz fuzz-short fuzz-build bench \
+        deps-run deps-package deps-bench deps-test clean
 
 all: build
 
 deps-run:
 	@scripts/ensure-packages $(RUN_PACKAGES)
 
-deps-test:
-	@scripts/ensure-packages $(TEST_PACKAGES)
+deps-package:
+	@scripts/ensure-packages $(PACKAGE_PACKAGES)
 
 deps-bench:
 	@scripts/ensure-packages $(BENCH_PACKAGES)
 
+deps-test:
+	@scripts/ensure-packages $(TEST_PACKAGES)
+
+# The program alone; the tests and benchmarks are options that their targets switch on.
 $(RELEASE)/build.ninja:
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
@@ -37,19 +44,24 @@ build: $(RELEASE)/build.ninja
 run: deps-run build
 	@scripts/run-program $(RELEASE)
 
+# $(RELEASE)/<package>_<version>_<architecture>.deb
+package: deps-package build
+	cmake --build $(RELEASE) --target package
+
 test: deps-test test-release test-asan fuzz-short
 
-test-release: build
-	cd $(RELEASE) && ctest --output-on-failure
+# The benchmarks are built as well, so that they keep compiling.
+test-release: $(RELEASE)/build.ninja
+	cmake -S . -B $(RELEASE) -DCUBE_TESTS=ON -DCUBE_BENCH=ON
+	cmake --build $(RELEASE)
+	cd $(RELEASE) && ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
-$(ASAN)/build.ninja:
+test-asan:
 	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCUBE_SANITIZE=ON \
-	      -DCUBE_BENCH=OFF
-
-test-asan: $(ASAN)/build.ninja
+	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.
@@ -73,7 +85,9 @@ fuzz-short: fuzz-build
 	    || { tail -n 60 $(FUZZ)/fuzz-short.log; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units)' $(FUZZ)/fuzz-short.log
 
-bench: deps-bench build
+bench: deps-bench $(RELEASE)/build.ninja
+	cmake -S . -B $(RELEASE) -DCUBE_BENCH=ON
+	cmake --build $(RELEASE)
 	$(RELEASE)/bench/cube_bench
 	$(RELEASE)/bench/cube_load_bench
 	scripts/with-x-server bench/window_frame_rate.sh $(RELEASE)/cube $(RELEASE)/cube-render \

@@ -1,13 +1,16 @@
 // cube-render: runs the window's own logic without a display and writes the frame it would show.
 //
 //   cube-render [--texture FILE] [--x N] [--y N] [--z N] [--w N] [--h N]
-//               [--persp] [--no-mesh] [--textured] [--bench N] [OUT.bmp|OUT.png]
+//               [--persp] [--no-mesh] [--textured] [--bench N] [--icon SIZE]
+//               [OUT.bmp|OUT.png]
+//   cube-render --help | --version
 //
 // The window is created as at start-up, then used as a person would: "Open image" with FILE,
 // the X, Y, Z, W and H sliders set in that order (a slider notifies only when it moves), the
 // check boxes clicked ("Persp", "Mesh" to clear it, "Textured"), then --bench ticks of the spin
 // timer back to back. The last presented frame goes to OUT: a 32-bit top-down BMP holding the
-// surface's bytes as they are, or a PNG.
+// surface's bytes as they are, or a PNG. With --icon, OUT is a PNG of SIZE x SIZE pixels with
+// the cube alone on a transparent ground: the program's icon is made this way.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,9 @@
 
 #include <QImage>
 
+#include "BmpHeader.h"
+#include "CubeIcon.h"
+#include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
 #include "platform/qt/Application.h"
@@ -28,13 +34,19 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: cube-render [--texture FILE] [--x N] [--y N] [--z N] [--w N] [--h N]\n"
-    "                   [--persp] [--no-mesh] [--textured] [--bench N] [OUT.bmp|OUT.png]\n";
+    "                   [--persp] [--no-mesh] [--textured] [--bench N] [--icon SIZE]\n"
+    "                   [OUT.bmp|OUT.png]\n"
+    "       cube-render --help | --version\n";
+
+// Icons of the usual theme sizes and some beyond; the frame's cube is about 300 pixels across.
+constexpr int kMinIconSize = 16, kMaxIconSize = 1024;
 
 struct Options {
   std::optional<std::string> texture;
   std::optional<int> x, y, z, w, h;
   bool persp = false, noMesh = false, textured = false;
   std::optional<int> bench;
+  std::optional<int> icon;
   std::string out;
 };
 
@@ -90,8 +102,16 @@ Options Parse(int argc, char** argv) {
       o.bench = ParseInt(arg, value());
       if (*o.bench < 1)
         Usage("--bench needs at least one frame");
+    } else if (arg == "--icon") {
+      o.icon = ParseInt(arg, value());
+      if (*o.icon < kMinIconSize || *o.icon > kMaxIconSize)
+        Usage("--icon needs a size from " + std::to_string(kMinIconSize) + " to " +
+              std::to_string(kMaxIconSize));
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::printf("cube-render %s\n", cube::kVersion);
       std::exit(0);
     } else if (arg.starts_with("-")) {
       Usage("unknown option " + std::string(arg));
@@ -103,45 +123,28 @@ Options Parse(int argc, char** argv) {
         Usage("the output must be a .bmp or .png file");
     }
   }
+  if (o.icon && (o.out.empty() || !EndsWith(o.out, ".png")))
+    Usage("--icon writes a .png file");
   return o;
-}
-
-void PutU16(std::string& out, uint16_t v) {
-  out.append({char(v), char(v >> 8)});
-}
-void PutU32(std::string& out, uint32_t v) {
-  out.append({char(v), char(v >> 8), char(v >> 16), char(v >> 24)});
 }
 
 // A 32-bit uncompressed top-down bitmap whose pixel array is the surface's memory as it is.
 bool WriteBmp(const std::string& path, const TBmpSpeed& frame) {
   const uint32_t pixels = uint32_t(frame.ImageSize());
-  std::string header;
-  header += "BM";
-  PutU32(header, 54 + pixels);
-  PutU32(header, 0);
-  PutU32(header, 54);
-  PutU32(header, 40);
-  PutU32(header, uint32_t(frame.Width()));
-  PutU32(header, uint32_t(-frame.Height()));
-  PutU16(header, 1);
-  PutU16(header, 32);
-  PutU32(header, 0);  // BI_RGB
-  PutU32(header, pixels);
-  PutU32(header, 0);
-  PutU32(header, 0);
-  PutU32(header, 0);
-  PutU32(header, 0);
+  const std::string header = cube::BmpHeader(frame.Width(), -frame.Height(), 32, pixels);
   std::ofstream file(path, std::ios::binary);
   file.write(header.data(), std::streamsize(header.size()));
   file.write(reinterpret_cast<const char*>(frame.Bits()), std::streamsize(pixels));
   return bool(file);
 }
 
-bool WritePng(const std::string& path, const TBmpSpeed& frame) {
-  const QImage image(frame.Bits(), frame.Width(), frame.Height(), frame.RowBytes(),
-                     QImage::Format_RGB32);
-  return image.save(QString::fromStdString(path), "PNG");
+QImage FrameImage(const TBmpSpeed& frame) {
+  return QImage(frame.Bits(), frame.Width(), frame.Height(), frame.RowBytes(),
+                QImage::Format_RGB32);
+}
+
+bool WritePng(const std::string& path, const QImage& image) {
+  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
 }
 
 // The off-screen platform's notes (no window manager, no runtime directory) are not news here.
@@ -218,7 +221,9 @@ int main(int argc, char** argv) {
   if (!options.out.empty()) {
     const TBmpSpeed& frame = *Buffers[BackIndex ^ 1];
     const bool written =
-        EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame) : WritePng(options.out, frame);
+        options.icon ? WritePng(options.out, cube::CubeIcon(FrameImage(frame), *options.icon))
+        : EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame)
+                                        : WritePng(options.out, FrameImage(frame));
     if (!written) {
       std::fprintf(stderr, "cube-render: cannot write %s\n", options.out.c_str());
       status = 1;

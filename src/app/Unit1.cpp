@@ -1,8 +1,10 @@
 #include "app/Unit1.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include "app/EdgeSnap.h"
+#include "app/SampleTextureFolder.h"
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
 #include "platform/qt/BusyCursor.h"
@@ -92,6 +94,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   MeshEn->SetChecked(true);  // no handler is bound yet, so nothing renders
   Timer1->SetInterval(40);
   OpenPictureDialog1->Filter = "Bitmaps (*.bmp)|*.bmp";
+  // A first "Open image" starts among the textures that come with the program.
+  OpenPictureDialog1->InitialDir =
+      cube::SampleTextureFolder(QCoreApplication::applicationDirPath().toStdString());
   cube::ApplyTabOrder({XTrackBar, YTrackBar, ZTrackBar, CheckBox1, MeshEn, TexEn, WTrackBar,
                        HTrackBar, Persp, Open1});
 

@@ -6,8 +6,9 @@
 #   near-edge  on a screen so low that the centred window lies within 20 px of the work area's
 #              top and bottom, the centred window is snapped onto one of them;
 #   error-box  "Open image", and a file that is not a bitmap typed into the real open-picture
-#              dialog: the error box opens above the window, owned by it, with the focus, the
-#              program's title and its error icon; after OK a key on a slider renders its frame.
+#              dialog, which starts among the sample textures beside the program: the error box
+#              opens above the window, owned by it, with the focus, the program's title and its
+#              error icon; after OK a key on a slider renders its frame.
 # Each ends by closing the window, which must end the program with exit code 0.
 set -euo pipefail
 check=$1
@@ -31,9 +32,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# The open-picture dialog starts in the program's working directory: there only a file's name is
-# typed, with no directory for the dialog to go into while it is being typed.
-cd "$work"
+# The program runs from a folder of its own with sample textures beside it, as in its build
+# tree, and from another working directory: the first open-picture dialog starts among the
+# samples, where only a file's name is typed, with no directory for the dialog to go into while
+# it is being typed.
+mkdir "$work/program" "$work/program/textures" "$work/elsewhere"
+cp "$cube" "$work/program/cube"
+cube="$work/program/cube"
+cd "$work/elsewhere"
 fail() {
   echo "$*"
   [ -n "${CUBE_E2E_KEEP:-}" ] && import -window root "$CUBE_E2E_KEEP/failed.png"
@@ -101,7 +107,7 @@ case $check in
     ;;
 
   error-box)
-    printf 'This is text, not a bitmap.\n' >"$work/not-a-bitmap.bmp"
+    printf 'This is text, not a bitmap.\n' >"$work/program/textures/not-a-bitmap.bmp"
     # Wait for the window to come to rest, then click "Open image".
     steady() {
       local before

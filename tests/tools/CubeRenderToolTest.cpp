@@ -2,6 +2,8 @@
 // against what the window must show.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,16 +35,32 @@ std::string Slurp(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A run that has not ended after LimitSeconds is killed and reports status 124.
-Result RunTool(const std::string& args, int LimitSeconds = 0) {
+Result RunCommand(const std::string& command) {
   const std::string out = Temp("stdout"), err = Temp("stderr");
-  const std::string limit = LimitSeconds > 0 ? "timeout " + std::to_string(LimitSeconds) + " " : "";
-  const int raw = std::system(
-      (limit + std::string(CUBE_RENDER) + " " + args + " >" + out + " 2>" + err).c_str());
+  const int raw = std::system((command + " >" + out + " 2>" + err).c_str());
   Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   std::remove(out.c_str());
   std::remove(err.c_str());
   return r;
+}
+
+// A run that has not ended after LimitSeconds is killed and reports status 124.
+Result RunTool(const std::string& args, int LimitSeconds = 0) {
+  const std::string limit = LimitSeconds > 0 ? "timeout " + std::to_string(LimitSeconds) + " " : "";
+  return RunCommand(limit + std::string(CUBE_RENDER) + " " + args);
+}
+
+// The face fixture as a file: with it the sliders end at 160 and the face at rest shows one
+// texel per pixel.
+std::string FaceTextureFile(const std::string& name) {
+  BmpSpec spec;
+  spec.width = kFaceTexels;
+  spec.height = kFaceTexels;
+  const std::string path = Temp(name);
+  const auto bytes = WriteBmp(spec);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
 }
 
 uint32_t Word(const std::string& bmp, int x, int y) {
@@ -55,7 +73,8 @@ uint32_t Word(const std::string& bmp, int x, int y) {
 
 TEST(CubeRenderTool, BadArgumentsGetTheUsageAndExitTwo) {
   for (const char* args : {"--bogus", "--x", "--x 1.5", "--y abc", "frame.jpg", "a.bmp b.bmp",
-                           "--bench 0", "--bench -3", "--texture"}) {
+                           "--bench 0", "--bench -3", "--texture", "--icon 15 i.png",
+                           "--icon 1025 i.png", "--icon 48 i.bmp", "--icon 48"}) {
     const Result r = RunTool(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("usage: cube-render"), std::string::npos) << args;
@@ -113,15 +132,7 @@ TEST(CubeRenderTool, StartUpFrameAsATopDownBitmapOfTheSurfaceBytes) {
 }
 
 TEST(CubeRenderTool, OpensTheTextureAndFitsItToTheFaces) {
-  // The face fixture as a file: the sliders end at 160 and the face at rest shows one texel per
-  // pixel.
-  BmpSpec spec;
-  spec.width = kFaceTexels;
-  spec.height = kFaceTexels;
-  const std::string texture = Temp("texture.bmp"), out = Temp("textured.bmp");
-  const auto bytes = WriteBmp(spec);
-  std::ofstream(texture, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const std::string texture = FaceTextureFile("texture.bmp"), out = Temp("textured.bmp");
   const Result r = RunTool("--texture " + texture + " --no-mesh --textured " + out);
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string bmp = Slurp(out);
@@ -157,4 +168,45 @@ TEST(CubeRenderTool, BenchReportsItsFramesAndPngIsWritten) {
   EXPECT_NE(r.out.find(" frames/s"), std::string::npos) << r.out;
   EXPECT_EQ(Slurp(out).substr(1, 3), "PNG");
   std::remove(out.c_str());
+}
+
+TEST(CubeRenderTool, IconIsTheCubeAloneFillingATransparentSquare) {
+  const std::string texture = FaceTextureFile("icon-texture.bmp"), out = Temp("icon.png");
+  for (const int size : {16, 48, 256}) {
+    const Result r = RunTool("--texture " + texture + " --x 330 --y 45 --persp --textured --icon " +
+                             std::to_string(size) + " " + out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QImage icon(QString::fromStdString(out));
+    ASSERT_EQ(icon.size(), QSize(size, size));
+    ASSERT_TRUE(icon.hasAlphaChannel());
+    // The frame's ground and its ring are gone; the cube is opaque.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size - 1, 0}, std::pair{0, size - 1},
+                               std::pair{size - 1, size - 1}})
+      EXPECT_EQ(qAlpha(icon.pixel(x, y)), 0) << size << " at " << x << "," << y;
+    EXPECT_EQ(qAlpha(icon.pixel(size / 2, size / 2)), 255) << size;
+    // Cut to the cube: it spans the square but for a small margin, where the whole frame
+    // scaled down would leave a quarter of the square empty.
+    QRect opaque;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (qAlpha(icon.pixel(x, y)) > 0)
+          opaque |= QRect(x, y, 1, 1);
+    EXPECT_GE(std::max(opaque.width(), opaque.height()), size - size / 16) << size;
+  }
+  std::remove(texture.c_str());
+  std::remove(out.c_str());
+}
+
+TEST(CubeRenderTool, BothProgramsTellTheirVersionAndUsageWithoutADisplay) {
+  for (const auto& [program, name] :
+       {std::pair{std::string(CUBE_RENDER), "cube-render"}, std::pair{std::string(CUBE), "cube"}}) {
+    const std::string bare = "env -u DISPLAY -u WAYLAND_DISPLAY " + program;
+    const Result version = RunCommand(bare + " --version");
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.out, std::string(name) + " " + CUBE_EXPECTED_VERSION + "\n");
+    const Result help = RunCommand(bare + " --help");
+    EXPECT_EQ(help.status, 0) << name;
+    EXPECT_EQ(help.out.rfind(std::string("usage: ") + name + " ", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "") << name;
+  }
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/Application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -72,6 +73,14 @@ bool TApplication::Initialize(int argc, char** argv) {
   }
   // The main form ends the loop when it closes, whatever kind of window it is.
   FQt->setQuitOnLastWindowClosed(false);
+  if (!DesktopFileName.empty())
+    QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopFileName));
+  if (!IconFiles.empty()) {
+    QIcon icon;
+    for (const std::string& file : IconFiles)
+      icon.addFile(QString::fromStdString(file));
+    QApplication::setWindowIcon(icon);
+  }
   if (!DesktopPlacesWindows())
     std::fprintf(stderr,
                  "%s: on Wayland the window can neither stay on top nor snap to the screen's "

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/qt/EventDispatch.h"
 #include "platform/qt/Object.h"
@@ -47,6 +48,11 @@ class TApplication : public TComponent {
 
   std::string Title;
   std::function<void(const std::string& Message)> OnException;
+  // Set before Initialize. The name of the desktop entry that describes the program (without
+  // ".desktop"), by which desktops match its windows to the entry; and the image files of its
+  // icon, the same picture at several sizes, which every window shows.
+  std::string DesktopFileName;
+  std::vector<std::string> IconFiles;
 
  private:
   // Makes Form the main form if it is the first, then runs its OnCreate. Returns false, with

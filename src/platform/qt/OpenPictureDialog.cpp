@@ -80,8 +80,16 @@ bool TOpenPictureDialog::Execute() {
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QString::fromStdString(cube::ToolkitNameFilters(Filter)));
-  if (!FileName.empty())
-    dialog.selectFile(QString::fromStdString(FileName));
+  const QFileInfo file(QString::fromStdString(FileName));
+  QString start = QString::fromStdString(FLastDir);
+  if (start.isEmpty() && !FileName.empty())
+    start = file.absolutePath();
+  if (start.isEmpty())
+    start = QString::fromStdString(InitialDir);
+  if (!start.isEmpty())
+    dialog.setDirectory(start);
+  if (!FileName.empty() && file.absolutePath() == dialog.directory().absolutePath())
+    dialog.selectFile(file.fileName());
 
   auto* preview = new QLabel(QStringLiteral("(None)"));
   preview->setAlignment(Qt::AlignCenter);
@@ -92,7 +100,9 @@ bool TOpenPictureDialog::Execute() {
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                    [preview](const QString& path) { ShowPreview(preview, path); });
 
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  FLastDir = dialog.directory().absolutePath().toStdString();
+  if (!chosen)
     return false;
   FileName = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
   return true;
