@@ -12,9 +12,10 @@ TEST_TIMEOUT ?= 300
 
 # What building and running needs, what the package, the benchmarks and the tests add to it.
 RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
-                    libxcb1-dev fonts-liberation
+                    libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
-BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev
+# The window's frame rate is measured on Xvfb and weston, driven by xdotool.
+BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick
 # Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
@@ -119,6 +120,9 @@ bench: deps-bench $(RELEASE)/build.ninja
 	cmake --build $(RELEASE)
 	$(RELEASE)/bench/cube_bench
 	$(RELEASE)/bench/cube_load_bench
+	scripts/with-x-server bench/window_frame_rate.sh $(RELEASE)/cube $(RELEASE)/cube-render \
+	    $(RELEASE)/bench/x11_present_floor
+	bench/wayland_frame_rate.sh $(RELEASE)/cube-render $(RELEASE)/bench/window_spin
 
 clean:
 	rm -rf $(BUILD)

@@ -1,16 +1,36 @@
 #include "platform/Gdi.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "image/CheckedSize.h"
+#include "platform/SectionMemory.h"
 
 struct DIBSection {
-  void* Memory;
+  cube::TSectionMemory Memory;
+  uint64_t Serial;
 };
 
 namespace {
+
+// The live sections, for the look-up of a block's share, and who hears of their release.
+struct TSectionRegistry {
+  std::mutex Lock;
+  std::vector<const DIBSection*> Live;
+  std::function<void(uint64_t)> OnRelease;
+  std::atomic<uint64_t> LastSerial{0};
+};
+
+TSectionRegistry& Registry() {
+  static TSectionRegistry registry;
+  return registry;
+}
 
 // The only layout the surfaces use: 32 bits per pixel, uncompressed, positive width, non-zero
 // height.
@@ -37,25 +57,68 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
   if (!bytes)
     return nullptr;
 
-  void* memory = std::malloc(static_cast<size_t>(*bytes));
-  if (memory == nullptr)
+  const cube::TSectionMemory memory = cube::AllocateSectionMemory(static_cast<size_t>(*bytes));
+  if (memory.Bits == nullptr)
     return nullptr;
-  auto* section = new (std::nothrow) DIBSection{memory};
+  TSectionRegistry& registry = Registry();
+  auto* section = new (std::nothrow) DIBSection{memory, ++registry.LastSerial};
   if (section == nullptr) {
-    std::free(memory);
+    cube::ReleaseSectionMemory(memory);
     return nullptr;
   }
-  *Bits = memory;
+  if (memory.FileDescriptor >= 0) {
+    const std::lock_guard<std::mutex> hold(registry.Lock);
+    registry.Live.push_back(section);
+  }
+  *Bits = memory.Bits;
   return section;
 }
 
 bool DeleteObject(HBITMAP Object) {
   if (Object == nullptr)
     return false;
-  std::free(Object->Memory);
+  if (Object->Memory.FileDescriptor >= 0) {
+    TSectionRegistry& registry = Registry();
+    std::function<void(uint64_t)> onRelease;
+    {
+      const std::lock_guard<std::mutex> hold(registry.Lock);
+      registry.Live.erase(std::find(registry.Live.begin(), registry.Live.end(), Object));
+      onRelease = registry.OnRelease;
+    }
+    // Outside the lock: the handler may well look up other sections.
+    if (onRelease)
+      onRelease(Object->Serial);
+  }
+  cube::ReleaseSectionMemory(Object->Memory);
   delete Object;
   return true;
 }
+
+namespace cube {
+
+std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes) {
+  TSectionRegistry& registry = Registry();
+  const std::lock_guard<std::mutex> hold(registry.Lock);
+  const auto address = reinterpret_cast<uintptr_t>(Pixels);
+  for (const DIBSection* section : registry.Live) {
+    const auto first = reinterpret_cast<uintptr_t>(section->Memory.Bits);
+    if (address < first || address - first > section->Memory.Bytes ||
+        Bytes > section->Memory.Bytes - (address - first)) {
+      continue;
+    }
+    return TSectionShare{section->Memory.FileDescriptor, section->Memory.FileBytes,
+                         static_cast<size_t>(address - first), section->Serial};
+  }
+  return std::nullopt;
+}
+
+void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler) {
+  TSectionRegistry& registry = Registry();
+  const std::lock_guard<std::mutex> hold(registry.Lock);
+  registry.OnRelease = std::move(Handler);
+}
+
+}  // namespace cube
 
 int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,
                       UINT StartScan, UINT Lines, const void* Bits, const BITMAPINFO* Info,

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 using DWORD = uint32_t;
 using LONG = int32_t;
@@ -62,11 +64,32 @@ using HDC = TDeviceContext*;
 namespace cube {
 // The largest pixel memory a section may hold; a larger request fails like an exhausted system.
 inline constexpr size_t kMaxDIBSectionBytes = size_t{1} << 30;
+
+// Where a block of pixels lies in the memory of a section that a display server can map too.
+struct TSectionShare {
+  // The section's memory file, FileBytes long; it stays the section's (duplicate it to keep it).
+  int FileDescriptor;
+  size_t FileBytes;
+  // The block's first byte in the file.
+  size_t Offset;
+  // No two sections of a run ever have the same one.
+  uint64_t Serial;
+};
+
+// The share of the block of Bytes at Pixels, when it lies inside the memory of one live section
+// that can be shared; nothing otherwise.
+std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes);
+
+// Handler is called with the Serial of every section released from now on, before its memory
+// goes, so that whoever mapped that memory elsewhere can let it go; an empty one stops the calls.
+void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler);
 }  // namespace cube
 
 // Allocates the pixel memory described by Info (32 bits per pixel, BI_RGB, either row order)
 // and stores its address in *Bits. On failure returns 0 and sets *Bits to nullptr. The memory is
-// not initialised. hdc, hSection and offset are accepted for the familiar shape and must be 0.
+// not initialised. Where the system allows, it is a memory file that a display server on this
+// machine can read directly (FindSectionShare). hdc, hSection and offset are accepted for the
+// familiar shape and must be 0.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bits, HANDLE hSection,
                          DWORD offset);
 

@@ -11,6 +11,8 @@
 #include "platform/qt/EventDispatch.h"
 #include "platform/qt/WindowPlacement.h"
 
+namespace cube {
+
 void TFormWidget::paintEvent(QPaintEvent* Event) {
   FForm->Paint(Event);
 }
@@ -35,9 +37,12 @@ bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event) {
   return false;
 }
 
+}  // namespace cube
+
 TForm::TForm(TComponent* AOwner)
-    : TComponent(AOwner), FWidget(new TFormWidget(this)), FWindowDC(FWidget) {
+    : TComponent(AOwner), FWidget(new cube::TFormWidget(this)), FWindowDC(FWidget) {
   FCanvas.FHandle = &FWindowDC;
+  FWindowDC.OnFrameAreaExposed = [this](TDeviceContext& FrameArea) { PaintFrameArea(FrameArea); };
   // Every paint covers its whole area itself (the frame, or the form's colour), so nothing is
   // painted twice.
   FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -176,8 +181,14 @@ void TForm::Paint(QPaintEvent* Event) {
     painter.setClipRegion(rest);
   }
   painter.fillRect(rest.boundingRect(), QColor::fromRgb(FColor));
-  TPaintDeviceContext paintDC(painter);
+  cube::TPaintDeviceContext paintDC(painter);
   FCanvas.FHandle = &paintDC;
+  cube::DispatchEvent([&] { OnPaint(this); });
+  FCanvas.FHandle = &FWindowDC;
+}
+
+void TForm::PaintFrameArea(TDeviceContext& FrameArea) {
+  FCanvas.FHandle = &FrameArea;
   cube::DispatchEvent([&] { OnPaint(this); });
   FCanvas.FHandle = &FWindowDC;
 }

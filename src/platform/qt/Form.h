@@ -32,6 +32,8 @@ class TCanvas {
   HDC FHandle = nullptr;
 };
 
+namespace cube {
+
 // The widget behind a form; it only passes its events on.
 class TFormWidget final : public QWidget {
  public:
@@ -47,6 +49,8 @@ class TFormWidget final : public QWidget {
  private:
   TForm* FForm;
 };
+
+}  // namespace cube
 
 class TForm : public TComponent {
  public:
@@ -95,8 +99,10 @@ class TForm : public TComponent {
   virtual void WMWindowPosChanging(TWMWindowPosChanging& Message);
 
  private:
-  friend class TFormWidget;
+  friend class cube::TFormWidget;
   void Paint(QPaintEvent* Event);
+  // The frame area's own window must be shown again: OnPaint presents into FrameArea.
+  void PaintFrameArea(TDeviceContext& FrameArea);
   bool CloseQuery();
   void Moved();
   void MoveToScreenCentre();
@@ -106,8 +112,8 @@ class TForm : public TComponent {
   QPoint RequestPosition(QPoint Proposed);
   void ApplyWindowFlags();
 
-  TFormWidget* FWidget;
-  TWindowDeviceContext FWindowDC;
+  cube::TFormWidget* FWidget;
+  cube::TWindowDeviceContext FWindowDC;
   TCanvas FCanvas;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TFormStyle FFormStyle = fsNormal;

@@ -1,14 +1,51 @@
 #include "platform/qt/WidgetDeviceContext.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
+
+#include <optional>
+
+#include "platform/qt/FrameView.h"
+#include "platform/qt/X11FramePresenter.h"
+
+namespace cube {
+
+namespace {
+
+// The bytes a block of rows RowBytes apart reaches from its first pixel.
+size_t BlockBytes(QRect Block, int32_t RowBytes) {
+  return size_t(RowBytes) * size_t(Block.height() - 1) + size_t(Block.width()) * 4;
+}
+
+}  // namespace
+
+// What a repaint of the frame area's own window hands its blocks to.
+class TFrameAreaContext final : public TDeviceContext {
+ public:
+  explicit TFrameAreaContext(TWindowDeviceContext& Window) : FWindow(Window) {}
+  void PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height, const uint32_t* Pixels,
+                 int32_t RowBytes) override {
+    const QRect block(X, Y, Width, Height);
+    if (Width > 0 && Height > 0 && !FWindow.PresentDirectly(block, Pixels, RowBytes))
+      FWindow.FWidget->update(block);  // painted the widget's way, soon
+  }
+
+ private:
+  TWindowDeviceContext& FWindow;
+};
 
 void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
                                      const uint32_t* Pixels, int32_t RowBytes) {
   ++FPutCount;
-  if (!FWidget->isVisible() || Width <= 0 || Height <= 0)
+  if (Width <= 0 || Height <= 0)
+    return;
+  if (PresentDirectly(QRect(X, Y, Width, Height), Pixels, RowBytes))
+    return;
+  if (!FWidget->isVisible())
     return;
   FPixels = Pixels;
   FRect = QRect(X, Y, Width, Height);
@@ -16,6 +53,74 @@ void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_
   // Painted now, from the caller's memory, which is only valid during this call.
   FWidget->repaint(FRect.intersected(FWidget->rect()));
   FPixels = nullptr;
+}
+
+bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {
+  if (FFrameAreaRefused)
+    return false;
+  if (FFrameArea == nullptr && !MakeFrameArea(Block, Pixels, RowBytes)) {
+    FFrameAreaRefused = true;
+    return false;
+  }
+  const std::optional<TSectionShare> share = FindSectionShare(Pixels, BlockBytes(Block, RowBytes));
+  // A block elsewhere, memory of another kind or a screen scaled since: the widget's way.
+  if (Block != FFrameArea->geometry() || !share || FFrameArea->devicePixelRatioF() != 1.0) {
+    GiveUpFrameArea();
+    return false;
+  }
+  const QWindow* window = FFrameArea->windowHandle();
+  if (window == nullptr || !window->isExposed())
+    return true;  // not on screen: the exposure shows the frame presented last
+  TX11FramePresenter* presenter = TX11FramePresenter::Instance();
+  const uint32_t id = uint32_t(FFrameArea->winId());
+  if (presenter != nullptr && !FFrameAreaAccepted)
+    FFrameAreaAccepted = presenter->Accepts(id);
+  if (presenter == nullptr || !FFrameAreaAccepted ||
+      !presenter->Put(id, 0, 0, Block.width(), Block.height(), RowBytes, *share)) {
+    GiveUpFrameArea();
+    return false;
+  }
+  return true;
+}
+
+bool TWindowDeviceContext::MakeFrameArea(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {
+  if (TX11FramePresenter::Instance() == nullptr || FWidget->devicePixelRatioF() != 1.0 ||
+      !FindSectionShare(Pixels, BlockBytes(Block, RowBytes))) {
+    return false;
+  }
+  // A control over the area would disappear under a window of its own.
+  for (const QObject* child : FWidget->children()) {
+    const auto* control = qobject_cast<const QWidget*>(child);
+    if (control != nullptr && !control->isWindow() && !control->isHidden() &&
+        control->geometry().intersects(Block)) {
+      return false;
+    }
+  }
+  // Only the frame area gets a native window: the controls beside it stay the toolkit's to paint.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  FFrameArea = new TFrameView(FWidget);
+  FFrameArea->setGeometry(Block);
+  FFrameArea->lower();
+  FFrameArea->OnExposed = [this] { FrameAreaExposed(); };
+  FFrameArea->show();
+  FFrameArea->winId();
+  return true;
+}
+
+void TWindowDeviceContext::GiveUpFrameArea() {
+  FFrameAreaRefused = true;
+  if (FFrameArea == nullptr)
+    return;
+  // Unmapped, it uncovers the widget's own paint of the area.
+  FFrameArea->hide();
+  FWidget->update(FFrameArea->geometry());
+}
+
+void TWindowDeviceContext::FrameAreaExposed() {
+  if (FFrameAreaRefused || !OnFrameAreaExposed)
+    return;
+  TFrameAreaContext frameArea(*this);
+  OnFrameAreaExposed(frameArea);
 }
 
 QRect TWindowDeviceContext::PaintPending(QPainter& Painter) {
@@ -51,16 +156,63 @@ bool AlphaReachesTheScreen(QPainter& Painter) {
   return true;
 }
 
+// The copy that drawing the words would make, each word's fourth byte set to 0xFF on the way, in
+// one pass: where the painter writes 32-bit words with alpha in the fourth byte into an image,
+// unscaled, as a plain copy. False, with nothing drawn, anywhere else.
+bool CopyOpaque(QPainter& Painter, QPoint At, const QImage& Words) {
+  QPaintDevice* device = Painter.paintEngine()->paintDevice();
+  if (device->devType() != QInternal::Image)
+    return false;
+  auto* target = static_cast<QImage*>(device);
+  if (target->format() != QImage::Format_ARGB32_Premultiplied &&
+      target->format() != QImage::Format_ARGB32) {
+    return false;
+  }
+  const QTransform transform = Painter.deviceTransform();
+  const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+  if (transform.type() > QTransform::TxTranslate || transform.dx() != offset.x() ||
+      transform.dy() != offset.y() || Painter.opacity() != 1.0 ||
+      Painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    return false;
+  }
+  // Where the painter may draw: the paint event's area (the engine's system clip, in device
+  // pixels; empty for all of them) and the painter's own clip.
+  QRegion area = QRegion(QRect(At + offset, Words.size())).intersected(target->rect());
+  const QRegion system = Painter.paintEngine()->systemClip();
+  if (!system.isEmpty())
+    area &= system;
+  if (Painter.hasClipping())
+    area &= Painter.clipRegion().translated(offset);
+  for (const QRect& r : area) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const auto* from =
+          reinterpret_cast<const uint32_t*>(Words.constScanLine(y - At.y() - offset.y())) +
+          (r.left() - At.x() - offset.x());
+      // The engine's own buffer, written where it writes (a non-const scan line could detach it).
+      auto* to =
+          reinterpret_cast<uint32_t*>(const_cast<uchar*>(target->constScanLine(y))) + r.left();
+      for (int x = 0; x < r.width(); ++x)
+        to[x] = from[x] | 0xFF000000u;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void DrawWords(QPainter& Painter, QPoint At, const QImage& Words) {
+  const bool opaqueByCopy = AlphaReachesTheScreen(Painter);
+  if (opaqueByCopy && CopyOpaque(Painter, At, Words))
+    return;
   Painter.save();
   Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   Painter.drawImage(At, Words);
-  if (AlphaReachesTheScreen(Painter)) {
+  if (opaqueByCopy) {
     // The copied words' fourth byte set to 0xFF in place: their colours as they are, opaque.
     Painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
     Painter.fillRect(QRect(At, Words.size()), QColor(0, 0, 0, 255));
   }
   Painter.restore();
 }
+
+}  // namespace cube

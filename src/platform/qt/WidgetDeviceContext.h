@@ -6,13 +6,28 @@
 #include <QPainter>
 #include <QRect>
 
+#include <functional>
+
 #include "platform/Gdi.h"
 
 class QWidget;
 
-// Pixels handed over outside a paint: the widget repaints the block at once from the caller's
-// memory, so the window shows it until something else is drawn there. A hidden window shows
-// nothing.
+namespace cube {
+
+class TFrameView;
+
+// Pixels handed over outside a paint.
+//
+// On an X server of this machine, the first block gets a native window of its own at its place
+// (the frame area), and every block is put into it straight from the shared memory of the section
+// it lies in: nothing is copied on our side and nothing else of the window is painted with it.
+// The server reads the words after the call returns, while a double-buffered caller draws its next
+// frame into the other surface: a block must stay as it is until the next one has been handed
+// over, by which time the server has read it. Exposures of that window run OnFrameAreaExposed.
+//
+// Elsewhere (Wayland, a scaled window, the off-screen platform, memory that cannot be shared),
+// the widget repaints the block at once from the caller's memory, so the window shows it until
+// something else is drawn there. A hidden window shows nothing.
 class TWindowDeviceContext final : public TDeviceContext {
  public:
   explicit TWindowDeviceContext(QWidget* Widget) : FWidget(Widget) {}
@@ -23,15 +38,30 @@ class TWindowDeviceContext final : public TDeviceContext {
   // where it drew, or an empty rectangle.
   QRect PaintPending(QPainter& Painter);
 
+  // Runs when the frame area's own window must be painted again; what it hands to FrameArea is
+  // put there, and counts as no new frame.
+  std::function<void(TDeviceContext& FrameArea)> OnFrameAreaExposed;
+
   // How many blocks have been handed over, shown or not: one per presented frame.
   int PutCount() const { return FPutCount; }
 
  private:
+  friend class TFrameAreaContext;
+  // Whether the block went to the frame area's own window, or will when that is exposed.
+  bool PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
+  bool MakeFrameArea(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
+  // From now on every block is painted by the widget, the frame area included.
+  void GiveUpFrameArea();
+  void FrameAreaExposed();
+
   int FPutCount = 0;
   QWidget* FWidget;
   const uint32_t* FPixels = nullptr;
   QRect FRect;
   int32_t FRowBytes = 0;
+  TFrameView* FFrameArea = nullptr;  // a child of FWidget
+  bool FFrameAreaRefused = false;
+  bool FFrameAreaAccepted = false;  // its window shows words as they are
 };
 
 // Pixels handed over inside a paint event: drawn with the event's painter, clipped to the
@@ -54,7 +84,10 @@ inline QImage WrapPixels(const uint32_t* Pixels, int32_t Width, int32_t Height, 
 
 // Copies wrapped words to the painter's device at At: one copy, the one presenting makes. The
 // words' fourth byte is 0; where that byte of the copy would reach the screen as alpha (a
-// Wayland compositor blends with it, an X server does not), the copied block is then made opaque
-// in place. On a screen scaled for its resolution every word becomes a block of whole device
-// pixels, never a blend of its neighbours.
+// Wayland compositor blends with it, an X server does not), the copy sets it to 0xFF as it goes,
+// or, on a device it cannot write word for word, makes the copied block opaque in place after.
+// On a screen scaled for its resolution every word becomes a block of whole device pixels, never
+// a blend of its neighbours.
 void DrawWords(QPainter& Painter, QPoint At, const QImage& Words);
+
+}  // namespace cube
