@@ -103,7 +103,7 @@ TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
 }
 
 TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
-  TTrackBarSlider* slider = Form1->XTrackBar->Slider();
+  cube::TTrackBarSlider* slider = Form1->XTrackBar->Slider();
   // A click to the right of the thumb: one page step, then the end of the gesture.
   QTest::mouseClick(slider, Qt::LeftButton, {},
                     QPoint(slider->width() - 20, slider->HandleRect().center().y()));

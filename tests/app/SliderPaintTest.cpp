@@ -17,7 +17,7 @@ QImage ShownPart(QWidget* widget) {
   return shown.copy(device);
 }
 
-void Drag(TTrackBarSlider* slider, int distance) {
+void Drag(cube::TTrackBarSlider* slider, int distance) {
   const QPoint grab = slider->HandleRect().center();
   QTest::mousePress(slider, Qt::LeftButton, {}, grab);
   for (int step = 1; step <= 4; ++step) {
@@ -32,8 +32,8 @@ void Drag(TTrackBarSlider* slider, int distance) {
 // A new slider of the same kind, range, position, place and focus takes the old one's place in
 // the stacking order, and is shown the ordinary way.
 QImage FreshLook(TTrackBar* original) {
-  TTrackBarSlider* old = original->Slider();
-  TTrackBarSlider fresh(old->parentWidget());
+  cube::TTrackBarSlider* old = original->Slider();
+  cube::TTrackBarSlider fresh(old->parentWidget());
   fresh.setTickPosition(old->tickPosition());
   fresh.setTickInterval(old->tickInterval());
   fresh.setRange(old->minimum(), old->maximum());

@@ -31,7 +31,7 @@ bool IsScrollKey(int key) {
 
 }  // namespace
 
-QRect TTrackBarSlider::HandleRect() const {
+QRect cube::TTrackBarSlider::HandleRect() const {
   QStyleOptionSlider option;
   initStyleOption(&option);
   return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
@@ -40,7 +40,7 @@ QRect TTrackBarSlider::HandleRect() const {
 // As the toolkit paints a slider, but the ticks on their own: painted together with the groove,
 // they take the groove's highlight colour whenever the style has just drawn that groove afresh
 // rather than from its cache, so two equal sliders could differ.
-void TTrackBarSlider::paintEvent(QPaintEvent*) {
+void cube::TTrackBarSlider::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionSlider option;
   initStyleOption(&option);
@@ -52,18 +52,18 @@ void TTrackBarSlider::paintEvent(QPaintEvent*) {
   painter.drawComplexControl(QStyle::CC_Slider, option);
 }
 
-void TTrackBarSlider::keyReleaseEvent(QKeyEvent* Event) {
+void cube::TTrackBarSlider::keyReleaseEvent(QKeyEvent* Event) {
   QSlider::keyReleaseEvent(Event);
   if (!Event->isAutoRepeat() && IsScrollKey(Event->key()) && OnGestureEnd)
     OnGestureEnd();
 }
 
-void TTrackBarSlider::mousePressEvent(QMouseEvent* Event) {
+void cube::TTrackBarSlider::mousePressEvent(QMouseEvent* Event) {
   FPressed = true;
   QSlider::mousePressEvent(Event);
 }
 
-void TTrackBarSlider::mouseReleaseEvent(QMouseEvent* Event) {
+void cube::TTrackBarSlider::mouseReleaseEvent(QMouseEvent* Event) {
   QSlider::mouseReleaseEvent(Event);
   if (FPressed && OnGestureEnd) {
     FPressed = false;
@@ -71,8 +71,9 @@ void TTrackBarSlider::mouseReleaseEvent(QMouseEvent* Event) {
   }
 }
 
-TTrackBar::TTrackBar(TForm* AOwner) : TControl(AOwner, new TTrackBarSlider(AOwner->Widget())) {
-  TTrackBarSlider* slider = Slider();
+TTrackBar::TTrackBar(TForm* AOwner)
+    : TControl(AOwner, new cube::TTrackBarSlider(AOwner->Widget())) {
+  cube::TTrackBarSlider* slider = Slider();
   slider->setSingleStep(1);
   slider->setPageStep(2);
   slider->setTickPosition(QSlider::TicksBelow);

@@ -9,6 +9,8 @@
 
 #include "platform/qt/Control.h"
 
+namespace cube {
+
 // The slider widget: reports the end of a key or mouse gesture, which QSlider does not.
 class TTrackBarSlider final : public QSlider {
  public:
@@ -27,6 +29,8 @@ class TTrackBarSlider final : public QSlider {
   bool FPressed = false;
 };
 
+}  // namespace cube
+
 class TTrackBar : public TControl {
  public:
   explicit TTrackBar(TForm* AOwner);
@@ -40,7 +44,7 @@ class TTrackBar : public TControl {
   // Clamped into Min .. Max; if the stored position changes, OnChange runs before this returns.
   void SetPosition(int Value);
 
-  TTrackBarSlider* Slider() const { return static_cast<TTrackBarSlider*>(Widget()); }
+  cube::TTrackBarSlider* Slider() const { return static_cast<cube::TTrackBarSlider*>(Widget()); }
   int LineSize() const { return Slider()->singleStep(); }
   int PageSize() const { return Slider()->pageStep(); }
 
