@@ -2,6 +2,9 @@
 BUILD   ?= build
 RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
+SOFT    := $(BUILD)/soft
+AARCH64 := $(BUILD)/aarch64
+ARM64_QT := $(BUILD)/arm64-qt
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
 # No test may hang a run: one that has not ended after this many seconds fails.
@@ -13,12 +16,14 @@ RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayla
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool.
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick
+# Cross-building for 64-bit ARM and running the tests there under emulation.
+AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
-                    libclang-rt-14-dev lintian desktop-file-utils appstream
+                    libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES)
 
-.PHONY: all build run package test test-release test-asan fuzz fuzz-short fuzz-build bench \
-        deps-run deps-package deps-bench deps-test clean
+.PHONY: all build run package test test-release test-asan test-soft test-aarch64 fuzz fuzz-short \
+        fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 clean
 
 all: build
 
@@ -48,7 +53,7 @@ run: deps-run build
 package: deps-package build
 	cmake --build $(RELEASE) --target package
 
-test: deps-test test-release test-asan fuzz-short
+test: deps-test test-release test-asan test-soft test-aarch64 fuzz-short
 
 # The benchmarks are built as well, so that they keep compiling.
 test-release: $(RELEASE)/build.ninja
@@ -62,6 +67,31 @@ test-asan:
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout $(TEST_TIMEOUT)
+
+# The extended reals in software instead of on the x87: the same tests, the same frames. The
+# install and package tests are the release build's: nothing in them depends on the numbers.
+test-soft:
+	cmake -S . -B $(SOFT) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_SOFT_EXTENDED=ON \
+	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
+	cmake --build $(SOFT)
+	cd $(SOFT) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -E '^install\.'
+
+
+# Everything but the benchmarks for 64-bit ARM (the extended reals in software there), with
+# Debian's arm64 Qt unpacked into a folder of its own, and the tests run under qemu-user (all
+# but the end-to-end ones); their frames must be the bytes recorded from the x87 build.
+deps-aarch64:
+	@scripts/ensure-packages $(AARCH64_PACKAGES)
+
+$(ARM64_QT)/.unpacked: | deps-aarch64
+	scripts/arm64-qt-root $(ARM64_QT)
+
+test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
+	cmake -S . -B $(AARCH64) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-toolchain.cmake \
+	      -DCUBE_AARCH64_QT_ROOT=$(abspath $(ARM64_QT)) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
+	cmake --build $(AARCH64)
+	cd $(AARCH64) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.

@@ -1,25 +1,24 @@
 #include "core/FrameRate.h"
 
-#include <charconv>
 #include <cstdint>
 
-#include "core/number/ExtendedBits.h"
+#include "core/number/FixedNotation.h"
 
 namespace cube {
 namespace {
 
 // |Value| * 100 rounded to the nearest integer, ties to even, as printf rounds the exact binary
 // value to two decimals: exactly, from the 64-bit significand. False for values it does not
-// cover (not finite, or 2^53 and more), which the library formats instead.
+// cover (not finite, or 2^53 and more), which the general fixed notation writes instead.
 bool HundredthsOf(Extended Value, uint64_t& Hundredths, bool& Negative) {
-  const TExtendedBits bits = BitsOf(Value);
-  const int exponent = bits.BiasedExponent - TExtendedBits::kExponentBias;
-  Negative = bits.Negative;
-  if (bits.BiasedExponent == TExtendedBits::kInfinityOrNaN || exponent >= 53)
+  const SoftExtended value = SoftOf(Value);
+  const int exponent = value.BiasedExponent() - 16383;
+  Negative = value.Negative();
+  if (value.BiasedExponent() == 0x7FFF || exponent >= 53)
     return false;
   // Value = significand * 2^-shift.
   const int shift = 63 - exponent;
-  const unsigned __int128 scaled = static_cast<unsigned __int128>(bits.Significand) * 100;
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(value.Significand()) * 100;
   if (shift >= 128) {  // far below a hundredth
     Hundredths = 0;
     return true;
@@ -57,10 +56,7 @@ std::string FormatFrameRate(Extended FramesPerSecond, std::string_view DecimalSe
     text += " FPS";
     return text;
   }
-  char digits[64];
-  const auto [end, error] =
-      std::to_chars(digits, digits + sizeof digits, FramesPerSecond, std::chars_format::fixed, 2);
-  std::string text(digits, error == std::errc() ? end : digits);
+  std::string text = FixedNotation(SoftOf(FramesPerSecond), 2);
   if (const size_t at = text.find('.'); at != std::string::npos)
     text.replace(at, 1, point);
   return text + " FPS";

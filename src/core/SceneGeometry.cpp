@@ -1,11 +1,14 @@
 #include "core/SceneGeometry.h"
 
-#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "core/number/SliderSineTable.h"
 
 namespace {
 
 // The guard against a vanishing perspective denominator, compared in extended precision.
-constexpr Extended kTinyDenominator = 1e-100L;
+constexpr Extended kTinyDenominator = ExtendedOf(1e-100_ext);
 constexpr double kTinyReplacement = 1e-100;
 
 }  // namespace
@@ -15,7 +18,7 @@ void Project(bool Persp, Extended x, Extended y, Extended z, Extended h, Extende
   if (!Persp)
     return;                               // a parallel view along z
   double f = static_cast<double>(y + d);  // the extended sum, then rounded to a double
-  if (std::fabs(Extended(f)) < kTinyDenominator)
+  if (Abs(Extended(f)) < kTinyDenominator)
     f = kTinyReplacement;
   u = (d * x) / Extended(f);
   v = (d * z + h * y) / Extended(f);
@@ -29,42 +32,14 @@ constexpr Extended kEyeDistance = 500;
 constexpr Extended kEyeHeight = 0;
 constexpr Extended kScreenCentre = 200;
 
-// The sine and cosine of every position of a 360-step slider, worked out once by the same
-// extended operations as for any position: a frame then takes its three pairs from the table
-// instead of three argument reductions of the library's sine (half a microsecond).
-class TSliderAngles {
- public:
-  static constexpr int32_t kPositions = 361;
-
-  TSliderAngles() : FStep(AngleStepFor(kPositions - 1)) {
-    for (int32_t p = 0; p < kPositions; ++p) {
-      const Extended angle = Extended(p) * FStep;
-      FSin[p] = std::sin(angle);
-      FCos[p] = std::cos(angle);
-    }
-  }
-
-  // Into Sin and Cos for position P at AngleStep; false where the table does not hold them.
-  bool Find(int32_t P, Extended AngleStep, Extended& Sin, Extended& Cos) const {
-    if (AngleStep != FStep || P < 0 || P >= kPositions)
-      return false;
-    Sin = FSin[P];
-    Cos = FCos[P];
-    return true;
-  }
-
- private:
-  Extended FStep;
-  Extended FSin[kPositions], FCos[kPositions];
-};
+constexpr Extended kSliderStep = AngleStepFor(kSliderSinePositions - 1);
 
 void SineAndCosine(int32_t Position, Extended AngleStep, Extended& Sin, Extended& Cos) {
-  static const TSliderAngles table;
-  if (table.Find(Position, AngleStep, Sin, Cos))
-    return;
-  const Extended angle = Extended(Position) * AngleStep;
-  Sin = std::sin(angle);
-  Cos = std::cos(angle);
+  if (AngleStep != kSliderStep || Position < 0 || Position >= kSliderSinePositions)
+    throw std::domain_error("no sine for slider position " + std::to_string(Position) +
+                            " at this angle step");
+  Sin = ExtendedOf(kSliderSines[Position].Sin);
+  Cos = ExtendedOf(kSliderSines[Position].Cos);
 }
 
 }  // namespace

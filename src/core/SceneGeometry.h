@@ -10,16 +10,17 @@
 
 #include "core/CubeModel.h"
 #include "core/Geometry.h"
+#include "core/number/ExtendedLiteral.h"
 #include "core/number/ExtendedReal.h"
 
 namespace cube {
 
 // A full turn of a slider as the program has always written it: the extended nearest to the
 // decimal 6.2831852, slightly less than 2 pi.
-inline constexpr Extended kFullTurn = 6.2831852L;
+inline constexpr Extended kFullTurn = ExtendedOf(6.2831852_ext);
 
 // Radians per slider step for a slider of the given maximum.
-inline Extended AngleStepFor(int32_t SliderMax) {
+constexpr Extended AngleStepFor(int32_t SliderMax) {
   return kFullTurn / Extended(SliderMax);
 }
 
@@ -36,6 +37,8 @@ struct TRotation {
   Extended sx, cx, sy, cy, sz, cz;
 };
 
+// The sines and cosines come from SliderSineTable.h, which holds those of the sliders of 360
+// steps (the window's): other steps or positions outside 0 to 360 throw std::domain_error.
 TRotation RotationFor(int32_t X, int32_t Y, int32_t Z, Extended AngleStep);
 
 // Model point -> rotated, projected, rounded screen point (origin at pixel (200, 200)).

@@ -85,13 +85,15 @@ int32_t WalkRows(const SortedTriangle& t, TBmpSpeed& S, const TTexelSpanWalker& 
 
 // The row loop once with the packed walk, compiled for BMI2 (and BMI1, which every processor
 // with BMI2 has: its bit instructions shorten the span set-up), and once without; each with all
-// it calls inlined.
+// it calls inlined. The packed walk is x86-64's alone.
+#if defined(__x86_64__)
 __attribute__((target("bmi,bmi2"), flatten)) int32_t WalkRowsPacked(const SortedTriangle& t,
                                                                     TBmpSpeed& S,
                                                                     const TTexelSpanWalker& walker,
                                                                     THalfwaySpan* halfway) {
   return WalkRows<true>(t, S, walker, halfway);
 }
+#endif
 
 __attribute__((flatten)) int32_t WalkRowsSeparate(const SortedTriangle& t, TBmpSpeed& S,
                                                   const TTexelSpanWalker& walker,
@@ -133,7 +135,11 @@ void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2&
   // would mispredict often. Settling a row later changes nothing, as no other span of the triangle
   // touches it.
   THalfwaySpan halfway[kMaxSurfaceExtent];
+#if defined(__x86_64__)
   const int32_t halfwayCount = walker.Packed() ? WalkRowsPacked(t, S, walker, halfway)
                                                : WalkRowsSeparate(t, S, walker, halfway);
+#else
+  const int32_t halfwayCount = WalkRowsSeparate(t, S, walker, halfway);
+#endif
   SettleHalfwaySpans(halfway, halfwayCount, walker);
 }

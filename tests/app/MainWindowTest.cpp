@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "FormFixture.h"
+#include "core/SceneGeometry.h"
 #include "support/KnownFrames.h"
 
 using namespace cube;
@@ -145,7 +146,7 @@ TEST_F(FormTest, StartUpStateAndCaption) {
   TTexCoords startUp;
   ::BuildTexCoords(startUp, 199, 199);
   EXPECT_EQ(TexCoords, startUp);
-  EXPECT_EQ(AngleStep, 6.2831852L / 360);
+  EXPECT_EQ(AngleStep, cube::AngleStepFor(360));
   ASSERT_NE(Texture, nullptr);
   EXPECT_EQ(Texture->Width(), 0);
 }

@@ -103,7 +103,7 @@ std::string DigitsTimesPowerOfFive(uint64_t high, uint64_t low, int n) {
 TEST(ExtendedLiteral, ReadsAsTheCLibraryReadsALongDouble) {
   TRandom rng(21);
   const auto check = [](const std::string& text) {
-    const SoftExtended expected = SoftOf(std::strtold(text.c_str(), nullptr));
+    const SoftExtended expected = SoftOfX87(std::strtold(text.c_str(), nullptr));
     const auto value = ExtendedFromDecimal(text);
     ASSERT_TRUE(value.has_value()) << text;
     ASSERT_TRUE(SameBits(*value, expected)) << text << ": " << *value << " instead of " << expected;

@@ -66,7 +66,7 @@ TEST(FixedNotation, WritesAsTheCLibraryWritesTheSameBits) {
       significand &= ~uint64_t{0} << (next() % 64);
     const SoftExtended value =
         SoftExtended::FromBits(uint16_t(((r >> 8) & 0x8000) | biased), significand);
-    const long double hardware = HardwareOf(value);
+    const long double hardware = X87Of(value);
     const int decimals = int(next() % 8);
     char text[5200];
     const auto [end, error] =

@@ -1,11 +1,15 @@
 // Rotation, projection and rounding of the cube to screen triangles, and the facing test.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <map>
+#include <stdexcept>
+#include <utility>
 
 #include "core/SceneGeometry.h"
+#include "core/number/SliderSineTable.h"
+#include "support/X87Bits.h"
 
 using namespace cube;
 
@@ -28,27 +32,36 @@ std::map<int, TTriangle2> Visible(int32_t x, int32_t y, int32_t z, bool persp) {
 }  // namespace
 
 TEST(SceneGeometry, AngleStepIsTheExtendedQuotientOfTheDecimalTurn) {
-  EXPECT_EQ(AngleStepFor(360), 6.2831852L / 360.0L);
-  EXPECT_LT(kFullTurn, 6.283185307179586477L);  // deliberately short of 2 pi
-  EXPECT_NEAR(double(6.283185307179586477L - kFullTurn), 1.07e-7, 0.01e-7);
+  // The 80 bits of the extended nearest to 6.2831852, and of its quotient by 360.
+  EXPECT_EQ(SoftOf(kFullTurn), SoftExtended::FromBits(0x4001, 0xC90FDA6896C24EC5));
+  EXPECT_EQ(SoftOf(AngleStepFor(360)), SoftExtended::FromBits(0x3FF9, 0x8EFA34E9A9C8C08C));
+  const Extended twoPi = ExtendedOf(6.283185307179586477_ext);
+  EXPECT_LT(kFullTurn, twoPi);  // deliberately short of 2 pi
+  EXPECT_NEAR(double(twoPi - kFullTurn), 1.07e-7, 0.01e-7);
 }
 
-// Every position's sines and cosines are those of its extended angle, bit for bit, whether a
-// frame takes them from the slider table or works them out (other steps, other positions).
-TEST(SceneGeometry, RotationHoldsTheSineAndCosineOfEachAngle) {
-  const auto expectExact = [](int32_t p, Extended step, Extended sine, Extended cosine) {
-    const Extended angle = Extended(p) * step;
-    const Extended s = std::sin(angle), c = std::cos(angle);
-    EXPECT_EQ(0, std::memcmp(&sine, &s, 10)) << p;
-    EXPECT_EQ(0, std::memcmp(&cosine, &c, 10)) << p;
-  };
-  for (const Extended step : {AngleStepFor(360), AngleStepFor(100)})
-    for (int32_t p = -2; p <= 362; ++p) {
-      const TRotation r = RotationFor(p, 360 - p, p / 2, step);
-      expectExact(p, step, r.sx, r.cx);
-      expectExact(360 - p, step, r.sy, r.cy);
-      expectExact(p / 2, step, r.sz, r.cz);
-    }
+// Every slider position's sines and cosines are the table's, which hold the library's sine and
+// cosine of the extended angle (checked against the library itself where long double is the
+// x87's); other steps and positions have none.
+TEST(SceneGeometry, RotationHoldsTheSineAndCosineOfEachSliderPosition) {
+  for (int32_t p = 0; p <= 360; ++p) {
+    const TRotation r = RotationFor(p, 360 - p, p / 2, AngleStepFor(360));
+    const auto expectTable = [](int32_t q, Extended sine, Extended cosine) {
+      EXPECT_EQ(SoftOf(sine), kSliderSines[q].Sin) << q;
+      EXPECT_EQ(SoftOf(cosine), kSliderSines[q].Cos) << q;
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+      const long double angle = (long double)q * X87Of(SoftOf(AngleStepFor(360)));
+      EXPECT_TRUE(SameBits(SoftOf(sine), SoftOfX87(sinl(angle)))) << q;
+      EXPECT_TRUE(SameBits(SoftOf(cosine), SoftOfX87(cosl(angle)))) << q;
+#endif
+    };
+    expectTable(p, r.sx, r.cx);
+    expectTable(360 - p, r.sy, r.cy);
+    expectTable(p / 2, r.sz, r.cz);
+  }
+  EXPECT_THROW(RotationFor(-1, 0, 0, AngleStepFor(360)), std::domain_error);
+  EXPECT_THROW(RotationFor(0, 361, 0, AngleStepFor(360)), std::domain_error);
+  EXPECT_THROW(RotationFor(0, 0, 0, AngleStepFor(100)), std::domain_error);
 }
 
 // A whole model at once gives each triangle what it gives alone, shared corners or not.
@@ -127,7 +140,7 @@ TEST(SceneGeometry, AtZeroTheSideFacesAreEdgeOnAndTheBackFacesAway) {
 
 TEST(SceneGeometry, PositionThreeSixtyLooksLikeZeroButIsNotAFullTurn) {
   const TRotation r = RotationFor(360, 0, 0, AngleStepFor(360));
-  EXPECT_NE(r.sx, 0.0L);
+  EXPECT_NE(r.sx, Extended(0));
   EXPECT_NEAR(double(r.sx), -1.07e-7, 0.01e-7);
   for (bool persp : {false, true}) {
     TCubeModel model;
@@ -141,16 +154,24 @@ TEST(SceneGeometry, PositionThreeSixtyLooksLikeZeroButIsNotAFullTurn) {
 TEST(SceneGeometry, ProjectionLeavesParallelViewsAloneAndGuardsTheDenominator) {
   Extended u = 7, v = 9;
   Project(false, 1, 2, 3, 0, 500, u, v);
-  EXPECT_EQ(u, 7.0L);
-  EXPECT_EQ(v, 9.0L);
+  EXPECT_EQ(u, 7);
+  EXPECT_EQ(v, 9);
   Project(true, 80, -80, 80, 0, 500, u, v);  // f = 420
-  EXPECT_EQ(u, 500.0L * 80 / 420);
-  EXPECT_EQ(v, 500.0L * 80 / 420);
+  EXPECT_EQ(u, Extended(500 * 80) / 420);
+  EXPECT_EQ(v, Extended(500 * 80) / 420);
   // y + d = 0 would divide by zero: the denominator becomes the double nearest 1e-100.
   Project(true, 1, -500, 2, 0, 500, u, v);
-  EXPECT_EQ(u, 500.0L / Extended(1e-100));
-  EXPECT_EQ(v, 1000.0L / Extended(1e-100));
+  EXPECT_EQ(u, Extended(500) / Extended(1e-100));
+  EXPECT_EQ(v, Extended(1000) / Extended(1e-100));
+  // Either side of the guard, of either sign: v = y / f with f = y as a double, or 1e-100.
+  const Extended tiny = ExtendedOf(1e-100_ext);
+  const std::pair<Extended, bool> guarded[] = {
+      {tiny * 2, false}, {-tiny * 2, false}, {tiny / 2, true}, {-tiny / 2, true}};
+  for (const auto& [y, replaced] : guarded) {
+    Project(true, 0, y, 0, 1, 0, u, v);
+    EXPECT_EQ(v, y / Extended(replaced ? 1e-100 : double(y))) << y;
+  }
   // h takes part in v.
   Project(true, 0, 100, 0, 3, 500, u, v);
-  EXPECT_EQ(v, (0.0L + 3.0L * 100) / 600);
+  EXPECT_EQ(v, (Extended(0) + Extended(3) * 100) / 600);
 }

@@ -2,9 +2,9 @@
 // buffering, a textured face checked texel by texel, and the caption.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <random>
 #include <vector>
 
@@ -12,10 +12,13 @@
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
 #include "core/TexturedTriangle.h"
+#include "core/number/ExtendedLiteral.h"
+#include "core/number/FixedNotation.h"
 #include "platform/ImageDeviceContext.h"
 #include "support/KnownFrames.h"
 #include "support/SurfaceProbe.h"
 #include "support/TexelImage.h"
+#include "support/X87Bits.h"
 
 using namespace cube;
 
@@ -174,44 +177,51 @@ TEST(FrameRate, FormatsWithTwoDecimalsAndTheGivenSeparator) {
       {200, ".", "200.00 FPS"},
       {200, ",", "200,00 FPS"},
       {200, "", "200.00 FPS"},
-      {1234567.891L, ".", "1234567.89 FPS"},  // no thousands separators
-      {0.125L, ".", "0.12 FPS"},              // an exact half goes to even
-      {0.375L, ",", "0,38 FPS"},
-      {99.999L, ".", "100.00 FPS"},
-      {1e9L / 3, "\u066B", "333333333\u066B33 FPS"},  // a separator of more than one byte
+      {ExtendedOf(1234567.891_ext), ".", "1234567.89 FPS"},  // no thousands separators
+      {0.125, ".", "0.12 FPS"},                              // an exact half goes to even
+      {0.375, ",", "0,38 FPS"},
+      {ExtendedOf(99.999_ext), ".", "100.00 FPS"},
+      {Extended(1e9) / 3, "\u066B", "333333333\u066B33 FPS"},  // a separator of more than one byte
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatFrameRate(c.fps, c.separator), c.text);
 }
 
-// The caption rounds the exact binary value itself; the library's fixed formatting is the
-// reference, over exact ties, fractions, tiny and huge values, and those it formats itself.
+// The caption rounds the exact binary value itself. The reference is the library's fixed
+// formatting of the x87's same value where there is one, the general fixed notation (checked
+// against the library on x86-64) elsewhere; over exact ties, fractions, tiny and huge values,
+// and those the caption hands to the general notation itself.
 TEST(FrameRate, RoundsAsTheLibraryFormatsTwoDecimals) {
-  const auto library = [](Extended x) {
+  const auto reference = [](Extended x) {
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
     char digits[128];
-    const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, 2);
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, X87Of(SoftOf(x)),
+                                            std::chars_format::fixed, 2);
     return std::string(digits, error == std::errc() ? end : digits) + " FPS";
+#else
+    return FixedNotation(SoftOf(x), 2) + " FPS";
+#endif
   };
   std::mt19937_64 rng(17);
-  std::vector<Extended> values = {0.0L,
-                                  -0.0L,
-                                  0.005L,
-                                  0.015L,
-                                  2.5L,
-                                  1.005L,
-                                  9007199254740991.5L,
-                                  9007199254740992.0L,
-                                  1e30L,
-                                  std::numeric_limits<Extended>::infinity(),
-                                  std::numeric_limits<Extended>::quiet_NaN(),
-                                  std::numeric_limits<Extended>::denorm_min()};
+  std::vector<Extended> values = {Extended(0),
+                                  -Extended(0),
+                                  ExtendedOf(0.005_ext),
+                                  ExtendedOf(0.015_ext),
+                                  2.5,
+                                  ExtendedOf(1.005_ext),
+                                  ExtendedOf(9007199254740991.5_ext),
+                                  ExtendedOf(9007199254740992.0_ext),
+                                  ExtendedOf(1e30_ext),
+                                  ExtendedOf(SoftExtended::Infinity()),
+                                  ExtendedOf(SoftExtended::DefaultNaN()),
+                                  -ExtendedOf(SoftExtended::DefaultNaN()),
+                                  ExtendedOf(SoftExtended::FromBits(0, 1))};  // the least subnormal
   for (int i = 0; i < 20000; ++i) {
     values.push_back(Extended(rng() % 100000000) / 8);  // every kind of tie at the third decimal
     values.push_back(Extended(rng() % 2000000000) / Extended(rng() % 100000 + 1));
-    values.push_back(std::ldexp(Extended(rng()), -int(rng() % 140)));
+    values.push_back(Extended(rng()) * Extended(std::ldexp(1.0, -int(rng() % 140))));
     values.push_back(-Extended(rng() % 1000000) / 64);
   }
   for (const Extended x : values)
-    ASSERT_EQ(FormatFrameRate(x, "."), library(x)) << double(x);
+    ASSERT_EQ(FormatFrameRate(x, "."), reference(x)) << x;
 }

@@ -1,6 +1,6 @@
-// The slider sine table against its source, the C library's extended sine and cosine, and
-// against what the renderer turns by. CUBE_WRITE_SLIDER_SINE_TABLE=FILE writes the table's
-// source file afresh from the library (x86-64 only).
+// The slider sine table against its source, the C library's extended sine and cosine.
+// CUBE_WRITE_SLIDER_SINE_TABLE=FILE writes the table's source file afresh from the library
+// (x86-64 only).
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -11,7 +11,6 @@
 #include <fstream>
 #include <string>
 
-#include "core/SceneGeometry.h"
 #include "core/number/SliderSineTable.h"
 #include "support/X87Bits.h"
 
@@ -41,7 +40,7 @@ std::string TableSource() {
       "\n"
       "const TSliderSineCosine kSliderSines[kSliderSinePositions] = {\n";
   for (int32_t p = 0; p < kSliderSinePositions; ++p) {
-    const SoftExtended s = SoftOf(sinl(SliderAngle(p))), c = SoftOf(cosl(SliderAngle(p)));
+    const SoftExtended s = SoftOfX87(sinl(SliderAngle(p))), c = SoftOfX87(cosl(SliderAngle(p)));
     char line[128];
     std::snprintf(line, sizeof line,
                   "    {Bits(0x%04X, 0x%016" PRIX64 "), Bits(0x%04X, 0x%016" PRIX64 ")},  // %d\n",
@@ -57,20 +56,9 @@ std::string TableSource() {
 
 TEST(SliderSineTable, HoldsTheLibrarysSineAndCosineOfEverySliderAngle) {
   for (int32_t p = 0; p < kSliderSinePositions; ++p) {
-    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOf(sinl(SliderAngle(p))))) << "sine at " << p;
-    EXPECT_TRUE(SameBits(kSliderSines[p].Cos, SoftOf(cosl(SliderAngle(p))))) << "cosine at " << p;
-  }
-}
-
-// The same values the renderer's rotation takes today for every position of its sliders.
-TEST(SliderSineTable, HoldsWhatTheRendererTurnsBy) {
-  for (int32_t p = 0; p < kSliderSinePositions; ++p) {
-    const cube::TRotation r = cube::RotationFor(p, 360 - p, p, cube::AngleStepFor(360));
-    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOf(r.sx)) &&
-                SameBits(kSliderSines[p].Cos, SoftOf(r.cx)) &&
-                SameBits(kSliderSines[360 - p].Sin, SoftOf(r.sy)) &&
-                SameBits(kSliderSines[360 - p].Cos, SoftOf(r.cy)))
-        << p;
+    EXPECT_TRUE(SameBits(kSliderSines[p].Sin, SoftOfX87(sinl(SliderAngle(p))))) << "sine at " << p;
+    EXPECT_TRUE(SameBits(kSliderSines[p].Cos, SoftOfX87(cosl(SliderAngle(p)))))
+        << "cosine at " << p;
   }
 }
 

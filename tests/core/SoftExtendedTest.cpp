@@ -407,11 +407,11 @@ std::string Bits(int32_t x) {
 }
 
 std::string Bits(long double x) {
-  return Bits(SoftOf(x));
+  return Bits(SoftOfX87(x));
 }
 
 bool Same(SoftExtended soft, long double hard) {
-  const SoftExtended h = SoftOf(hard);
+  const SoftExtended h = SoftOfX87(hard);
   return soft.SignAndExponent() == h.SignAndExponent() && soft.Significand() == h.Significand();
 }
 bool Same(double soft, double hard) {
@@ -483,38 +483,38 @@ TEST(SoftExtended, NarrowsToDoubleAsTheX87Stores) {
   Sweep(
       "to double", 5, 1 << 20, 0x22EAE15E029367D7, NarrowingOperand,
       [](SoftExtended x) { return static_cast<double>(x); },
-      [](SoftExtended x) { return static_cast<double>(HardwareOf(x)); },
+      [](SoftExtended x) { return static_cast<double>(X87Of(x)); },
       [](SoftExtended x) { return Bits(x); });
 }
 
 TEST(SoftExtended, SumsAndDifferencesRoundAsTheX87) {
   Sweep(
       "a + b", 6, 1 << 21, 0x2A43FB109B55A4CF, SumOperands, [](TPair p) { return p.a + p.b; },
-      [](TPair p) { return HardwareOf(p.a) + HardwareOf(p.b); }, Describe);
+      [](TPair p) { return X87Of(p.a) + X87Of(p.b); }, Describe);
   Sweep(
       "a - b", 7, 1 << 21, 0x1A8D9AEA4F7DF519, SumOperands, [](TPair p) { return p.a - p.b; },
-      [](TPair p) { return HardwareOf(p.a) - HardwareOf(p.b); }, Describe);
+      [](TPair p) { return X87Of(p.a) - X87Of(p.b); }, Describe);
 }
 
 TEST(SoftExtended, ProductsRoundAsTheX87) {
   Sweep(
       "a * b", 8, 1 << 21, 0x8F29AEBD218767E5, ProductOperands, [](TPair p) { return p.a * p.b; },
-      [](TPair p) { return HardwareOf(p.a) * HardwareOf(p.b); }, Describe);
+      [](TPair p) { return X87Of(p.a) * X87Of(p.b); }, Describe);
 }
 
 TEST(SoftExtended, QuotientsRoundAsTheX87) {
   Sweep(
       "a / b", 9, 1 << 21, 0x521A43150B52FFAD, QuotientOperands, [](TPair p) { return p.a / p.b; },
-      [](TPair p) { return HardwareOf(p.a) / HardwareOf(p.b); }, Describe);
+      [](TPair p) { return X87Of(p.a) / X87Of(p.b); }, Describe);
 }
 
 TEST(SoftExtended, NegationAndAbsChangeOnlyTheSign) {
   Sweep(
       "-a", 10, 1 << 18, 0x8353C65A3F282128, AnyValue, [](SoftExtended a) { return -a; },
-      [](SoftExtended a) { return -HardwareOf(a); }, [](SoftExtended a) { return Bits(a); });
+      [](SoftExtended a) { return -X87Of(a); }, [](SoftExtended a) { return Bits(a); });
   Sweep(
       "Abs", 11, 1 << 18, 0xC4041EFCA579554D, AnyValue, [](SoftExtended a) { return Abs(a); },
-      [](SoftExtended a) { return __builtin_fabsl(HardwareOf(a)); },
+      [](SoftExtended a) { return __builtin_fabsl(X87Of(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
 
@@ -552,14 +552,14 @@ TEST(SoftExtended, ComparesAsTheX87WithNaNsUnordered) {
   Sweep(
       "comparisons", 12, 1 << 20, 0x3EFF1C3AEEEBFC3E, ComparisonOperands,
       [](TPair p) { return Comparisons(p.a, p.b); },
-      [](TPair p) { return Comparisons(HardwareOf(p.a), HardwareOf(p.b)); }, Describe);
+      [](TPair p) { return Comparisons(X87Of(p.a), X87Of(p.b)); }, Describe);
 }
 
 TEST(SoftExtended, RoundsToInt32AsTheX87Stores) {
   Sweep(
       "Round", 13, 1 << 20, 0xCBF30EE67812C12B, RoundOperand,
       [](SoftExtended a) { return Round(a); },
-      [](SoftExtended a) { return HardwareRound(HardwareOf(a)); },
+      [](SoftExtended a) { return HardwareRound(X87Of(a)); },
       [](SoftExtended a) { return Bits(a); });
 }
 
@@ -579,14 +579,14 @@ Real FromSoft(SoftExtended x) {
   if constexpr (std::is_same_v<Real, SoftExtended>)
     return x;
   else
-    return HardwareOf(x);
+    return X87Of(x);
 }
 
 // Every value a formula forms, in order: extended bits, doubles and integers, each tagged.
 class TTrace {
  public:
   void operator()(SoftExtended x) { FEntries.push_back({x.Significand(), x.SignAndExponent()}); }
-  void operator()(long double x) { (*this)(SoftOf(x)); }
+  void operator()(long double x) { (*this)(SoftOfX87(x)); }
   void operator()(double x) { FEntries.push_back({std::bit_cast<uint64_t>(x), 0x10000}); }
   void operator()(int32_t n) { FEntries.push_back({uint32_t(n), 0x20000}); }
 

@@ -7,7 +7,7 @@
 
 #include "core/number/SoftExtended.h"
 
-inline long double HardwareOf(SoftExtended x) {
+inline long double X87Of(SoftExtended x) {
   long double h = 0;
   const uint64_t significand = x.Significand();
   const uint16_t top = x.SignAndExponent();
@@ -16,7 +16,7 @@ inline long double HardwareOf(SoftExtended x) {
   return h;
 }
 
-inline SoftExtended SoftOf(long double h) {
+inline SoftExtended SoftOfX87(long double h) {
   uint64_t significand;
   uint16_t top;
   std::memcpy(&significand, &h, 8);

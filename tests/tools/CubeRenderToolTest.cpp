@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/BmpWriter.h"
+#include "support/FullTurnFrameDigests.h"
 #include "support/KnownFrames.h"
 
 using namespace cube;
@@ -157,6 +158,33 @@ TEST(CubeRenderTool, SlidersAndSwitchesGiveTheKnownPose) {
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{
            {299, 141}, {172, 69}, {161, 127}, {331, 218}, {77, 273}, {230, 339}, {106, 187}})
     EXPECT_EQ(Word(bmp, x, y), kOutlineWord) << x << "," << y;
+  std::remove(out.c_str());
+}
+
+// Frames of the spin timer's turn as the window draws them from a 256 x 256 image, textured and
+// outlined, are the bytes recorded from the x87 build: a sample of the poses, in both views.
+TEST(CubeRenderTool, FramesOfTheTurnAreTheBytesRecordedFromTheX87Build) {
+  BmpSpec spec;
+  spec.width = spec.height = 256;
+  const std::string texture = Temp("turn.bmp"), out = Temp("turn_frame.bmp");
+  const auto bytes = WriteBmp(spec);
+  std::ofstream(texture, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  for (const int p : {1, 47, 90, 133, 222, 308, 360})
+    for (const bool persp : {false, true}) {
+      const std::string behind = std::to_string(p - 1);  // the timer's Y and Z
+      const Result r =
+          RunTool("--texture " + texture + " --textured --x " + std::to_string(p) + " --y " +
+                  behind + " --z " + behind + (persp ? " --persp " : " ") + out);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const std::string bmp = Slurp(out);
+      ASSERT_EQ(bmp.size(), 54u + 640000u);
+      const TFrameDigests& recorded = kFullTurnFrameDigests[p];
+      EXPECT_EQ(FrameDigest(bmp.data() + 54, 160000),
+                persp ? recorded.Perspective : recorded.Parallel)
+          << "pose " << p << (persp ? ", perspective" : ", parallel");
+    }
+  std::remove(texture.c_str());
   std::remove(out.c_str());
 }
 

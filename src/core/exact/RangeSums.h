@@ -19,7 +19,6 @@
 #include <cstdint>
 
 #include "core/exact/SmallDivisors.h"
-#include "core/number/ExtendedBits.h"
 #include "core/number/ExtendedReal.h"
 
 namespace cube {
@@ -41,7 +40,7 @@ namespace detail {
 inline int32_t RunsBelowByAddition(int32_t a, int32_t d, int32_t n) {
   const int e = std::bit_width(static_cast<uint32_t>(a)) - 1;
   const Extended first = Extended(a) + Extended(d) / Extended(n);
-  const uint64_t significand = BitsOf(first).Significand;
+  const uint64_t significand = SoftOf(first).Significand();
   const int shift = 63 - e;
   const __int128 amount = __int128(significand) - (__int128(a) << shift);  // s, in grid units
   // (s - d / n) * n in grid units; never 0, as s is a short binary fraction and d / n is not.
@@ -116,7 +115,7 @@ class TTwoRangeSums {
   }
 
  private:
-  static constexpr Extended kHalfGridOfOne = 1.0L / 18446744073709551616.0L;  // 2^-64
+  static constexpr Extended kHalfGridOfOne = 0x1p-64;
 
   // The first step in the next range, where the sums change range exactly once up to step
   // last; 0 where they keep to a's range, change it more than once, or an exact value lands on

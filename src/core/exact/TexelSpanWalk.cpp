@@ -10,11 +10,16 @@ namespace cube {
 namespace {
 
 // Parallel bit extract exists with BMI2 but is microcoded, and slow, on AMD families 15h and 17h.
-// (The packed walk's callers are compiled for BMI1 as well.)
+// (The packed walk's callers are compiled for BMI1 as well.) Other processors have no packed
+// walk.
 bool HasFastBitExtract() {
+#if defined(__x86_64__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("bmi") &&
          !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
+#else
+  return false;
+#endif
 }
 
 bool packedWalk = HasFastBitExtract();

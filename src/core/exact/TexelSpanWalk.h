@@ -1,12 +1,14 @@
 // The inner loop of the textured rasterizer: the texel words of one span.
 //
 // The walks are inline so that a triangle's row loop can hold them (with its values in
-// registers and no call per span). The packed one needs BMI2: only functions compiled for it
-// may call it. docs/exact-walk.md tells why the walked values give the texels the extended
-// additions give, and how long a span each walk may take.
+// registers and no call per span). The packed one needs BMI2, so it exists on x86-64 only, and
+// only functions compiled for BMI2 may call it. docs/exact-walk.md tells why the walked values
+// give the texels the extended additions give, and how long a span each walk may take.
 #pragma once
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,8 @@ struct TWalkedCoordinates {
 };
 
 namespace detail {
+
+#if defined(__x86_64__)
 
 // U and V as two 32-bit fixed-point halves of one register, advanced by one addition; one bit
 // extract gathers the integer bits of both into the texel index (v << shift) + u. With f
@@ -60,6 +64,8 @@ __attribute__((target("bmi2"))) inline void WalkPacked(uint32_t* dst, ptrdiff_t 
     StoreFour(dst, step, p, dp, dp2, dp3, mask, words);
   StoreFour(lastDst, step, lastRound, dp, dp2, dp3, mask, words);
 }
+
+#endif
 
 // U and V as separate 32.32 fixed-point values.
 inline void WalkSeparate(uint32_t* dst, ptrdiff_t step, int32_t count, int64_t uf, int64_t duf,
@@ -111,9 +117,10 @@ class TTexelSpanWalker {
   template <bool kPacked>
   void Walk(uint32_t* Start, int32_t Step, int32_t n, int32_t u0, int32_t du, int32_t v0,
             int32_t dv) const {
-    using detail::WalkPacked;
     using detail::WalkSeparate;
     const TWalkedCoordinates c = Coordinates(n, u0, du, v0, dv);
+#if defined(__x86_64__)
+    using detail::WalkPacked;
     if constexpr (kPacked) {
       if (n <= FPackedLongest) {  // the span Coordinates gave packed halves
         // Both halves stay within [0, 2^32), so a borrow or carry between them by a negative U
@@ -124,6 +131,7 @@ class TTexelSpanWalker {
         return;
       }
     }
+#endif
     WalkSeparate(Start, Step, n + 1, c.UStart, c.UStep, c.VStart, c.VStep, FRowShift, FWords);
   }
 
