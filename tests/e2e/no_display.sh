@@ -36,6 +36,12 @@ expect_no_display "DISPLAY=:$n" env DISPLAY=":$n" "$cube"
 expect_no_display "-display :$n" env -u DISPLAY "$cube" -display ":$n"
 expect_no_display "-platform xcb without DISPLAY" env -u DISPLAY "$cube" -platform xcb
 expect_no_display "no display variables" env -u DISPLAY "$cube"
+# A Wayland display name where no compositor listens (an empty runtime folder).
+mkdir -m 700 "$work/runtime"
+expect_no_display "WAYLAND_DISPLAY with no compositor" \
+  env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=cube-none "$cube"
+expect_no_display "-platform wayland with no compositor" \
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/runtime" "$cube" -platform wayland
 
 # `make run` falls back to the start-up frame.
 (cd "$work" && DISPLAY=":$n" bash "$run_program" "$(dirname "$cube")" >run.out 2>run.err) ||

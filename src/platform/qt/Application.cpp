@@ -7,6 +7,7 @@
 
 #include "platform/qt/Form.h"
 #include "platform/qt/PlatformChoice.h"
+#include "platform/qt/WaylandDisplay.h"
 #include "platform/qt/WindowPlacement.h"
 #include "platform/qt/XDisplay.h"
 
@@ -58,6 +59,13 @@ bool TApplication::Initialize(int argc, char** argv) {
     else
       std::fprintf(stderr, "%s: no display could be opened: no X server answers at \"%s\".\n",
                    FProgramName.c_str(), choice.XDisplay->c_str());
+    return false;
+  }
+  if (choice.WaylandDisplay && !WaylandDisplayAnswers(*choice.WaylandDisplay)) {
+    std::fprintf(stderr,
+                 "%s: no display could be opened: no Wayland compositor answers at \"%s\".\n",
+                 FProgramName.c_str(),
+                 choice.WaylandDisplay->empty() ? "wayland-0" : choice.WaylandDisplay->c_str());
     return false;
   }
   if (!choice.Plugin.empty())

@@ -13,10 +13,9 @@ std::optional<std::string> OptionValue(const std::vector<std::string>& arguments
   return value;
 }
 
-// "xcb", "xcb:options" or a list that tries xcb first ("xcb;wayland").
-bool StartsWithX11(const std::string& plugins) {
-  const std::string first = plugins.substr(0, plugins.find_first_of(":;"));
-  return first == "xcb";
+// The plugin a list such as "xcb", "xcb:options" or "wayland;xcb" tries first.
+std::string FirstPlugin(const std::string& plugins) {
+  return plugins.substr(0, plugins.find_first_of(":;"));
 }
 
 }  // namespace
@@ -30,8 +29,11 @@ TPlatformChoice ChoosePlatform(const TPlatformEnvironment& Environment) {
   if (!chosen && !Environment.QtPlatform.empty())
     chosen = Environment.QtPlatform;
   if (chosen) {
-    if (StartsWithX11(*chosen))
+    const std::string first = FirstPlugin(*chosen);
+    if (first == "xcb")
       choice.XDisplay = xDisplay;
+    else if (first == "wayland")
+      choice.WaylandDisplay = Environment.WaylandDisplay;
     return choice;
   }
   if (!xDisplay.empty()) {
@@ -39,6 +41,7 @@ TPlatformChoice ChoosePlatform(const TPlatformEnvironment& Environment) {
     choice.XDisplay = xDisplay;
   } else if (!Environment.WaylandDisplay.empty()) {
     choice.Plugin = "wayland";
+    choice.WaylandDisplay = Environment.WaylandDisplay;
   } else {
     choice.NoDisplay = true;
   }

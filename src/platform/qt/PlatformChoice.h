@@ -28,6 +28,9 @@ struct TPlatformChoice {
   // cannot be opened). It is tried first, so that a display that does not answer is reported
   // plainly.
   std::optional<std::string> XDisplay;
+  // When the window will run on Wayland: the compositor's display name as WAYLAND_DISPLAY gives
+  // it ("" for the toolkit's default), tried first for the same reason.
+  std::optional<std::string> WaylandDisplay;
   // Nothing to open: no choice made and neither DISPLAY nor WAYLAND_DISPLAY set.
   bool NoDisplay = false;
 };

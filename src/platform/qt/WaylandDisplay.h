@@ -1,0 +1,9 @@
+// Whether a Wayland compositor answers at a display name, asked before the toolkit starts: the
+// toolkit itself gives up with an abort when it cannot connect.
+#pragma once
+
+#include <string>
+
+// Name as WAYLAND_DISPLAY gives it: a socket's name in XDG_RUNTIME_DIR, or an absolute path;
+// "" for the default, "wayland-0".
+bool WaylandDisplayAnswers(const std::string& Name);
