@@ -92,7 +92,7 @@ case $check in
       local dx=$((2 * (ox - wx) - (ww - ow))) dy=$((2 * (oy - wy) - (wh - oh)))
       ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
     }
-    wait_until 5 centred || fail "not centred with its frame: $(place)"
+    wait_until 5 centred || fail "not centred with its frame: $(place) $(cat "$work/cube.log")"
     echo "centred: $(place)"
     ;;
 

@@ -6,8 +6,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
+#include "platform/qt/AnnouncedFrame.h"
 #include "platform/qt/EventDispatch.h"
 #include "platform/qt/WindowPlacement.h"
 
@@ -70,6 +72,7 @@ void TForm::Show() {
     // The window manager's frame is known only once the manager has taken the window, which
     // is after this; the centring so far counted the client area alone.
     FCentreWithFrame = true;
+    FCentreDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     FWidget->windowHandle()->installEventFilter(FWidget);
   }
 }
@@ -79,32 +82,56 @@ void TForm::MoveToScreenCentre() {
   if (screen == nullptr)
     return;
   const QRect area = screen->geometry();
-  const QSize size = FWidget->frameGeometry().size();
+  const QSize size = FrameRect().size();
   const QPoint centre(area.x() + (area.width() - size.width()) / 2,
                       area.y() + (area.height() - size.height()) / 2);
-  const QPoint place = RequestPosition(centre);
+  MoveFrameTo(RequestPosition(centre));
+}
+
+QRect TForm::FrameRect() const {
+  if (const QWindow* window = FWidget->windowHandle(); window != nullptr && FWidget->isVisible()) {
+    if (const std::optional<QMargins> frame = cube::AnnouncedFrameMargins(*window))
+      return FWidget->geometry().marginsAdded(*frame);
+  }
+  return FWidget->frameGeometry();
+}
+
+void TForm::MoveFrameTo(QPoint Place) {
+  QWindow* window = FWidget->windowHandle();
+  if (window == nullptr || !FWidget->isVisible()) {
+    FWidget->move(Place);
+    return;
+  }
   // A shown window is placed by its frame's corner directly: until the toolkit has heard where
   // the manager put it, the widget can take its own position for the frame's.
-  if (QWindow* window = FWidget->windowHandle(); window != nullptr && FWidget->isVisible())
-    window->setFramePosition(place);
+  if (const std::optional<QMargins> frame = cube::AnnouncedFrameMargins(*window))
+    window->setPosition(Place + QPoint(frame->left(), frame->top()));
   else
-    FWidget->move(place);
+    window->setFramePosition(Place);
 }
 
 bool TForm::CentredWithFrame() {
   if (!FCentreWithFrame)
     return false;
-  const QWindow* window = FWidget->windowHandle();
-  // While the manager builds its frame, the toolkit can see it half made (smaller than the
-  // window, say): only a frame around the whole window counts.
-  const QRect frame = FWidget->frameGeometry(), client = FWidget->geometry();
+  // While the manager builds its frame, the toolkit can see none yet, or one half made (smaller
+  // than the window), even once the window is on screen: only a frame around the whole window
+  // counts, and it is looked for again shortly, for a while.
+  const QRect frame = FrameRect(), client = FWidget->geometry();
   const bool framed = frame != client && frame.contains(client);
-  // A window that is on screen without a frame has none to count: the first centring stands.
-  if (!framed && window != nullptr && !window->isExposed())
+  if (!framed && std::chrono::steady_clock::now() < FCentreDeadline) {
+    if (!FCentreRetryPending) {
+      FCentreRetryPending = true;
+      QTimer::singleShot(20, FWidget, [this] {
+        FCentreRetryPending = false;
+        CentredWithFrame();
+      });
+    }
     return false;
+  }
+  // Framed, or still without a frame, which leaves none to count: the first centring stands.
   FCentreWithFrame = false;
-  if (window != nullptr)
-    FWidget->windowHandle()->removeEventFilter(FWidget);
+  if (QWindow* window = FWidget->windowHandle(); window != nullptr)
+    window->removeEventFilter(FWidget);
   if (framed)
     MoveToScreenCentre();
   return framed;
@@ -210,7 +237,7 @@ QPoint TForm::RequestPosition(QPoint Proposed) {
   WINDOWPOS place;
   place.x = Proposed.x();
   place.y = Proposed.y();
-  const QSize size = FWidget->frameGeometry().size();
+  const QSize size = FrameRect().size();
   place.cx = size.width();
   place.cy = size.height();
   TWMWindowPosChanging message;
@@ -230,7 +257,7 @@ void TForm::Moved() {
   const QWindow* window = FWidget->windowHandle();
   if (!FShown || !FWidget->isVisible() || window == nullptr || !window->isExposed())
     return;
-  const QPoint now = FWidget->pos();
+  const QPoint now = FrameRect().topLeft();
   if (FSnapTarget) {
     // The answer to our own move (or the window manager's version of it): never chased, so a
     // manager that places the window elsewhere cannot start a loop.
@@ -240,6 +267,6 @@ void TForm::Moved() {
   const QPoint wanted = RequestPosition(now);
   if (wanted != now) {
     FSnapTarget = wanted;
-    FWidget->move(wanted);
+    MoveFrameTo(wanted);
   }
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -106,8 +107,11 @@ class TForm : public TComponent {
   bool CloseQuery();
   void Moved();
   void MoveToScreenCentre();
+  // The window with the manager's frame, in screen coordinates, and a move of it by its corner.
+  QRect FrameRect() const;
+  void MoveFrameTo(QPoint Place);
   // Once the window manager's frame is known, centres the window again with it, and says
-  // whether it did. Until the window is on screen a frame may still come.
+  // whether it did. A frame is waited for until shortly after the window was shown.
   bool CentredWithFrame();
   QPoint RequestPosition(QPoint Proposed);
   void ApplyWindowFlags();
@@ -120,6 +124,9 @@ class TForm : public TComponent {
   uint32_t FColor = 0xF0F0F0;
   bool FShown = false;
   bool FCentreWithFrame = false;
+  // Until when a frame the manager is still building is waited for.
+  std::chrono::steady_clock::time_point FCentreDeadline;
+  bool FCentreRetryPending = false;
   // The place our own snap moved the window to: the move it causes is not snapped again.
   std::optional<QPoint> FSnapTarget;
 };
