@@ -472,6 +472,23 @@ uint64_t SequenceHash(const std::vector<PixelWrite>& writes) {
   return h;
 }
 
+// The exact reference's pixels are outside the suite, only their hash is here: where a hash
+// fails, the first write that differs from the pixel-by-pixel rules says where to look.
+std::string FirstDifferenceFromTheRules(const TTriangle2& screen, const TTriangle2& texels,
+                                        const TTextureImage& image,
+                                        const std::vector<PixelWrite>& writes) {
+  RecordingSurface rules(400, 400);
+  DrawTexturedTriangleByPixel(screen, texels, rules, image);
+  for (size_t i = 0; i < std::min(writes.size(), rules.Writes.size()); ++i)
+    if (!(writes[i] == rules.Writes[i]))
+      return "write " + std::to_string(i) + " differs from the pixel-by-pixel rules: walk " +
+             Describe({writes[i]}) + ", rules " + Describe({rules.Writes[i]});
+  if (writes.size() != rules.Writes.size())
+    return "the walk writes " + std::to_string(writes.size()) + " pixels, the rules " +
+           std::to_string(rules.Writes.size());
+  return "the walk writes what the pixel-by-pixel rules write; both differ from the reference";
+}
+
 TEST(TexturedTriangle, ExtendedPrecisionChoosesTheReferenceTexels) {
   const ExactCase cases[] = {
       // 2733 pixels, 25 of them sampled differently in doubles
@@ -512,7 +529,8 @@ TEST(TexturedTriangle, ExtendedPrecisionChoosesTheReferenceTexels) {
   for (const ExactCase& c : cases) {
     const auto writes = Draw(c.screen, c.texels, image.View());
     EXPECT_EQ(writes.size(), c.pixels);
-    EXPECT_EQ(SequenceHash(writes), c.sequenceHash);
+    EXPECT_EQ(SequenceHash(writes), c.sequenceHash)
+        << FirstDifferenceFromTheRules(c.screen, c.texels, image.View(), writes);
     for (const auto& d : c.differing) {
       ASSERT_NE(std::make_pair(d[2], d[3]), std::make_pair(d[4], d[5])) << "fixture";
       const auto at = std::find_if(writes.begin(), writes.end(),
