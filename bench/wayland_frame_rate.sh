@@ -5,6 +5,7 @@
 # first the mesh only, then a 256 x 256 texture with the mesh.
 #   wayland_frame_rate.sh CUBE-RENDER WINDOW-SPIN [SAMPLES]
 set -euo pipefail
+source "$(dirname "$0")/../tests/e2e/wayland_session.sh"
 render=$1 spin=$2 samples=${3:-60}
 
 work=$(mktemp -d)
@@ -16,18 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY QT_QPA_PLATFORM
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
-  --socket=cube-bench >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 1 100); do
-  [ -S "$XDG_RUNTIME_DIR/cube-bench" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/cube-bench" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
-export WAYLAND_DISPLAY=cube-bench
+start_weston "$work" cube-bench
 
 convert -size 256x256 gradient:red-blue -swirl 90 -type TrueColor "BMP3:$work/texture.bmp"
 

@@ -5,6 +5,7 @@
 # fourth byte.
 #   window_on_wayland.sh CUBE CUBE-RENDER FIND-IMAGE
 set -euo pipefail
+source "$(dirname "$0")/wayland_session.sh"
 cube=$1 render=$2 find_image=$3
 work=$(mktemp -d)
 weston_pid="" cube_pid=""
@@ -16,20 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY QT_QPA_PLATFORM
-# The pixman renderer, because the headless default draws nothing that a screenshot could read;
 # --debug lets weston-screenshooter take screenshots.
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
-  --socket=cube-e2e --debug >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 1 100); do
-  [ -S "$XDG_RUNTIME_DIR/cube-e2e" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/cube-e2e" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
-export WAYLAND_DISPLAY=cube-e2e
+start_weston "$work" cube-e2e --debug
 
 "$render" "$work/start.png" >/dev/null
 convert "$work/start.png" -crop 394x400+0+0 +repage "$work/expected.png"

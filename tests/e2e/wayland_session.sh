@@ -1,0 +1,26 @@
+# Helper of the scripts that run the real program on a Wayland compositor; sourced, not run.
+
+# Starts weston headless (the pixman renderer, since the headless default draws nothing a
+# screenshot could read) with its runtime folder in WORK, waits for its socket and sets
+# WAYLAND_DISPLAY and weston_pid; no X server is left to fall back to.
+#   start_weston WORK SOCKET [WESTON-OPTION...]
+start_weston() {
+  local work=$1 socket=$2
+  shift 2
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  unset DISPLAY QT_QPA_PLATFORM
+  weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
+    --socket="$socket" "$@" >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 1 100); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
+    sleep 0.1
+  done
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] || {
+    echo "weston did not start"
+    cat "$work/weston.log"
+    return 1
+  }
+  export WAYLAND_DISPLAY=$socket
+}
