@@ -12,9 +12,9 @@ namespace {
 // cover (not finite, or 2^53 and more), which the general fixed notation writes instead.
 bool HundredthsOf(Extended Value, uint64_t& Hundredths, bool& Negative) {
   const SoftExtended value = SoftOf(Value);
-  const int exponent = value.BiasedExponent() - 16383;
+  const int exponent = value.BiasedExponent() - SoftExtended::kExponentBias;
   Negative = value.Negative();
-  if (value.BiasedExponent() == 0x7FFF || exponent >= 53)
+  if (value.BiasedExponent() == SoftExtended::kInfinityOrNaNExponent || exponent >= 53)
     return false;
   // Value = significand * 2^-shift.
   const int shift = 63 - exponent;

@@ -117,10 +117,10 @@ std::string FixedNotation(SoftExtended value, int decimals) {
   std::string text = value.Negative() ? "-" : "";
   const int biased = value.BiasedExponent();
   const uint64_t significand = value.Significand();
-  if (value.IsNaN() || biased == 0x7FFF)
+  if (value.IsNaN() || biased == SoftExtended::kInfinityOrNaNExponent)
     return text.append(value.IsNaN() ? "nan" : "inf");
   // |value| * 10^decimals = significand * 10^decimals * 2^exponent, rounded to an integer.
-  const int exponent = std::max(biased, 1) - 16383 - 63;
+  const int exponent = std::max(biased, 1) - SoftExtended::kExponentBias - 63;
   TWideInteger scaled(significand);
   for (int k = 0; k < decimals; ++k)
     scaled.Multiply(10);

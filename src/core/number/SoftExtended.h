@@ -86,6 +86,9 @@ class SoftExtended {
   constexpr uint64_t Significand() const { return FSignificand; }
   constexpr bool Negative() const { return (FSignAndExponent >> 15) != 0; }
   constexpr int BiasedExponent() const { return FSignAndExponent & 0x7FFF; }
+  // What BiasedExponent gives for 2^0, and for infinities and NaNs.
+  static constexpr int kExponentBias = soft_extended_detail::kBias;
+  static constexpr int kInfinityOrNaNExponent = soft_extended_detail::kTopExponent;
 
   // The rounding every operation ends with: the extended nearest to
   // (significand + sticky * epsilon) * 2^exponent, ties to even, where
