@@ -15,17 +15,22 @@ std::optional<QMargins> AnnouncedFrameMargins(const QWindow& Window) {
   if (x11 == nullptr || x11->connection() == nullptr)
     return std::nullopt;
   xcb_connection_t* connection = x11->connection();
-  static const char kName[] = "_NET_FRAME_EXTENTS";
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, true, sizeof(kName) - 1, kName),
-                            nullptr),
-      &std::free);
-  if (!atom || atom->atom == XCB_ATOM_NONE)
-    return std::nullopt;
+  // The property's name is asked for once it exists: every move of the window reads the frame.
+  static xcb_atom_t extents = XCB_ATOM_NONE;
+  if (extents == XCB_ATOM_NONE) {
+    static const char kName[] = "_NET_FRAME_EXTENTS";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, true, sizeof(kName) - 1, kName), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+      return std::nullopt;
+    extents = atom->atom;
+  }
   std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
       xcb_get_property_reply(
           connection,
-          xcb_get_property(connection, false, Window.winId(), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+          xcb_get_property(connection, false, Window.winId(), extents, XCB_ATOM_CARDINAL, 0, 4),
           nullptr),
       &std::free);
   if (!property || property->type != XCB_ATOM_CARDINAL || property->format != 32 ||
