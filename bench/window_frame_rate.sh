@@ -14,8 +14,8 @@
 #
 # The machine's speed drifts from second to second, so the three are taken turn about in ROUNDS
 # rounds (six caption samples, a burst of presents, six presents after sleeping, a burst of
-# headless frames), and each figure is the median over the run. First the mesh only, then a 256 x 256 texture with the mesh, opened
-# through the dialog.
+# headless frames), and each figure is the median over the run. First the mesh only, then a
+# 256 x 256 texture with the mesh, opened through the dialog.
 #   window_frame_rate.sh CUBE CUBE-RENDER PRESENT-FLOOR [ROUNDS]
 set -euo pipefail
 cube=$1 render=$2 floor=$3 rounds=${4:-10}

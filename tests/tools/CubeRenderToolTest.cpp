@@ -51,17 +51,22 @@ Result RunTool(const std::string& args, int LimitSeconds = 0) {
   return RunCommand(limit + std::string(CUBE_RENDER) + " " + args);
 }
 
-// The face fixture as a file: with it the sliders end at 160 and the face at rest shows one
-// texel per pixel.
-std::string FaceTextureFile(const std::string& name) {
+// A 24-bit bitmap of the test pattern as a file.
+std::string TextureFile(const std::string& name, int32_t width, int32_t height) {
   BmpSpec spec;
-  spec.width = kFaceTexels;
-  spec.height = kFaceTexels;
+  spec.width = width;
+  spec.height = height;
   const std::string path = Temp(name);
   const auto bytes = WriteBmp(spec);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
+}
+
+// The face fixture as a file: with it the sliders end at 160 and the face at rest shows one
+// texel per pixel.
+std::string FaceTextureFile(const std::string& name) {
+  return TextureFile(name, kFaceTexels, kFaceTexels);
 }
 
 uint32_t Word(const std::string& bmp, int x, int y) {
@@ -164,12 +169,7 @@ TEST(CubeRenderTool, SlidersAndSwitchesGiveTheKnownPose) {
 // Frames of the spin timer's turn as the window draws them from a 256 x 256 image, textured and
 // outlined, are the bytes recorded from the x87 build: a sample of the poses, in both views.
 TEST(CubeRenderTool, FramesOfTheTurnAreTheBytesRecordedFromTheX87Build) {
-  BmpSpec spec;
-  spec.width = spec.height = 256;
-  const std::string texture = Temp("turn.bmp"), out = Temp("turn_frame.bmp");
-  const auto bytes = WriteBmp(spec);
-  std::ofstream(texture, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const std::string texture = TextureFile("turn.bmp", 256, 256), out = Temp("turn_frame.bmp");
   for (const int p : {1, 47, 90, 133, 222, 308, 360})
     for (const bool persp : {false, true}) {
       const std::string behind = std::to_string(p - 1);  // the timer's Y and Z
