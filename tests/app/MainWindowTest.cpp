@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "FormFixture.h"
-#include "core/SceneGeometry.h"
+#include "core/number/ExtendedLiteral.h"
 #include "support/KnownFrames.h"
 
 using namespace cube;
@@ -146,7 +146,8 @@ TEST_F(FormTest, StartUpStateAndCaption) {
   TTexCoords startUp;
   ::BuildTexCoords(startUp, 199, 199);
   EXPECT_EQ(TexCoords, startUp);
-  EXPECT_EQ(AngleStep, cube::AngleStepFor(360));
+  // The full turn written as the program has it, 6.2831852, divided into the sliders' 360 steps.
+  EXPECT_EQ(AngleStep, ExtendedOf(6.2831852_ext) / Extended(360));
   ASSERT_NE(Texture, nullptr);
   EXPECT_EQ(Texture->Width(), 0);
 }
