@@ -66,7 +66,8 @@ test-asan:
 	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(ASAN)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout $(TEST_TIMEOUT)
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	    ctest --output-on-failure --timeout $(TEST_TIMEOUT)
 
 # The extended reals in software instead of on the x87: the same tests, the same frames. The
 # install and package tests are the release build's: nothing in them depends on the numbers.
@@ -75,7 +76,6 @@ test-soft:
 	      -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(SOFT)
 	cd $(SOFT) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -E '^install\.'
-
 
 # Everything but the benchmarks for 64-bit ARM (the extended reals in software there), with
 # Debian's arm64 Qt unpacked into a folder of its own, and the tests run under qemu-user (all
