@@ -1,7 +1,8 @@
 // Frames put into X windows from the shared memory of their sections, on a real X server (the
-// test list starts one): what the server shows is the words where they lie, a window that has
-// gone costs an error and no hang, and a form's frame area has its own window that shows the last
-// frame again whenever it is exposed; memory that cannot be shared is shown the toolkit's way.
+// test list starts one): what the server shows is the words where they lie, a put reaches it
+// without its caller's help, a window that has gone costs an error and no hang, and a form's frame
+// area has its own window that shows the last frame again whenever it is exposed; memory that
+// cannot be shared is shown the toolkit's way.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -10,8 +11,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/BmpSpeed.h"
@@ -109,6 +112,30 @@ TEST(X11Present, TheServerShowsTheWordsWhereTheyLie) {
   presenter->Finish();
   EXPECT_EQ(Shown(window.Id(), 3, 4, 16, 8), Words(small, 0, 0, 16, 8));
   EXPECT_EQ(Shown(window.Id(), 0, 0, 3, 1), Words(surface, 5, 7, 3, 1));  // the rest stays
+}
+
+TEST(X11Present, APutReachesTheServerWhileItsCallerGoesOn) {
+  TX11FramePresenter* presenter = TX11FramePresenter::Instance();
+  ASSERT_NE(presenter, nullptr);
+  ViewInWindow window(QRect(0, 0, 64, 48));
+  TBmpSpeed surface(64, 48);
+  const auto share = FindSectionShare(surface.Bits(), surface.ImageSize());
+  Fill(surface, 7);
+  ASSERT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, surface.RowBytes(), *share));
+  presenter->Finish();
+
+  // Neither waited for nor followed by anything of the caller's that would write it.
+  Fill(surface, 8);
+  ASSERT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, surface.RowBytes(), *share));
+  const std::vector<uint32_t> expected = Words(surface, 0, 0, 64, 48);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < deadline) {
+    shown = Shown(window.Id(), 0, 0, 64, 48) == expected;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(shown);
+  presenter->Finish();
 }
 
 TEST(X11Present, APutIntoAWindowThatHasGoneEndsWithoutHanging) {

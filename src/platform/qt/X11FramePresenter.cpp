@@ -136,9 +136,11 @@ TX11FramePresenter::TX11FramePresenter(xcb_connection_t* Connection, int ScreenN
   // Completions are taken as they come, between frames, so that a put rarely waits for one.
   FEvents = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
   QObject::connect(FEvents.get(), &QSocketNotifier::activated, [this] { TakeEvents(); });
+  FSender = std::make_unique<TX11RequestSender>(c);
 }
 
 TX11FramePresenter::~TX11FramePresenter() {
+  FSender.reset();
   SetSectionReleaseHandler({});
   FEvents.reset();
   Finish();
@@ -237,12 +239,15 @@ bool TX11FramePresenter::Put(uint32_t Window, int32_t X, int32_t Y, int32_t Widt
       xcb_shm_put_image(c, Window, FGc, uint16_t(RowBytes / 4), uint16_t(Height), 0, 0,
                         uint16_t(Width), uint16_t(Height), int16_t(X), int16_t(Y), 24,
                         XCB_IMAGE_FORMAT_Z_PIXMAP, 1, segment, uint32_t(Share.Offset));
-  xcb_flush(c);
+  FSender->Send();
   FPending = TPending{Window, segment, put.sequence};
   return true;
 }
 
 void TX11FramePresenter::Finish() {
+  // Written already, as a rule; if not, now, since nothing comes back for a put still queued.
+  if (FPending)
+    xcb_flush(FConnection);
   while (FPending) {
     xcb_generic_event_t* event = xcb_wait_for_event(FConnection);
     if (event == nullptr) {

@@ -1,9 +1,10 @@
 // Frames put into an X window straight from the shared memory of their bitmap section: the X
 // server reads the words where the renderer wrote them, so presenting copies nothing on our side.
 //
-// A put is not waited for: the server reads the words while the next frame is drawn into the
-// other surface. Its completion is taken when it comes, in the event loop; a put made before then
-// waits for it, so at most one put is ever being read: the last one.
+// A put is not waited for: a thread of its own writes it to the server, which reads the words
+// while the next frame is drawn into the other surface. Its completion is taken when it comes, in
+// the event loop; a put made before then waits for it, so at most one put is ever being read: the
+// last one.
 #pragma once
 
 #include <QSocketNotifier>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "platform/Gdi.h"
+#include "platform/qt/X11RequestSender.h"
 
 struct xcb_connection_t;
 
@@ -75,6 +77,7 @@ class TX11FramePresenter {
   };
   std::optional<TPending> FPending;
   std::unique_ptr<QSocketNotifier> FEvents;
+  std::unique_ptr<TX11RequestSender> FSender;  // writes the puts
 };
 
 }  // namespace cube
