@@ -64,8 +64,7 @@ bool TApplication::Initialize(int argc, char** argv) {
   if (choice.WaylandDisplay && !WaylandDisplayAnswers(*choice.WaylandDisplay)) {
     std::fprintf(stderr,
                  "%s: no display could be opened: no Wayland compositor answers at \"%s\".\n",
-                 FProgramName.c_str(),
-                 choice.WaylandDisplay->empty() ? "wayland-0" : choice.WaylandDisplay->c_str());
+                 FProgramName.c_str(), WaylandDisplayName(*choice.WaylandDisplay).c_str());
     return false;
   }
   if (!choice.Plugin.empty())

@@ -7,8 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+std::string WaylandDisplayName(const std::string& Name) {
+  return Name.empty() ? "wayland-0" : Name;
+}
+
 bool WaylandDisplayAnswers(const std::string& Name) {
-  const std::string name = Name.empty() ? "wayland-0" : Name;
+  const std::string name = WaylandDisplayName(Name);
   std::string path = name;
   if (name.front() != '/') {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");

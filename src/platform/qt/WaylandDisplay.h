@@ -5,5 +5,8 @@
 #include <string>
 
 // Name as WAYLAND_DISPLAY gives it: a socket's name in XDG_RUNTIME_DIR, or an absolute path;
-// "" for the default, "wayland-0".
+// "" for the default.
 bool WaylandDisplayAnswers(const std::string& Name);
+
+// The display Name stands for: itself, or the default, "wayland-0", for "".
+std::string WaylandDisplayName(const std::string& Name);

@@ -58,11 +58,11 @@ void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_
 bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {
   if (FFrameAreaRefused)
     return false;
-  if (FFrameArea == nullptr && !MakeFrameArea(Block, Pixels, RowBytes)) {
+  const std::optional<TSectionShare> share = FindSectionShare(Pixels, BlockBytes(Block, RowBytes));
+  if (FFrameArea == nullptr && (!share || !MakeFrameArea(Block))) {
     FFrameAreaRefused = true;
     return false;
   }
-  const std::optional<TSectionShare> share = FindSectionShare(Pixels, BlockBytes(Block, RowBytes));
   // A block elsewhere, memory of another kind or a screen scaled since: the widget's way.
   if (Block != FFrameArea->geometry() || !share || FFrameArea->devicePixelRatioF() != 1.0) {
     GiveUpFrameArea();
@@ -83,11 +83,9 @@ bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, 
   return true;
 }
 
-bool TWindowDeviceContext::MakeFrameArea(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {
-  if (TX11FramePresenter::Instance() == nullptr || FWidget->devicePixelRatioF() != 1.0 ||
-      !FindSectionShare(Pixels, BlockBytes(Block, RowBytes))) {
+bool TWindowDeviceContext::MakeFrameArea(QRect Block) {
+  if (TX11FramePresenter::Instance() == nullptr || FWidget->devicePixelRatioF() != 1.0)
     return false;
-  }
   // A control over the area would disappear under a window of its own.
   for (const QObject* child : FWidget->children()) {
     const auto* control = qobject_cast<const QWidget*>(child);

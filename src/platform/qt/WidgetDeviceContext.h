@@ -49,7 +49,8 @@ class TWindowDeviceContext final : public TDeviceContext {
   friend class TFrameAreaContext;
   // Whether the block went to the frame area's own window, or will when that is exposed.
   bool PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
-  bool MakeFrameArea(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
+  // The frame area's window at Block, for a block whose memory can be shared.
+  bool MakeFrameArea(QRect Block);
   // From now on every block is painted by the widget, the frame area included.
   void GiveUpFrameArea();
   void FrameAreaExposed();

@@ -112,14 +112,14 @@ TX11FramePresenter::TX11FramePresenter(xcb_connection_t* Connection, int ScreenN
   // Segments passed as files came with version 1.2.
   if (!version || (version->major_version == 1 && version->minor_version < 2))
     return;
-  FRoot = screen->root;
+  FScreen = screen;
   FCompletionEvent = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
 
   // A graphics context serves every drawable of its depth: made on a scratch pixmap of 24 bits.
   const xcb_pixmap_t scratch = xcb_generate_id(c);
   const xcb_gcontext_t gc = xcb_generate_id(c);
   const auto pixmapError =
-      Owned(xcb_request_check(c, xcb_create_pixmap_checked(c, 24, scratch, FRoot, 1, 1)));
+      Owned(xcb_request_check(c, xcb_create_pixmap_checked(c, 24, scratch, screen->root, 1, 1)));
   if (pixmapError)
     return;
   const auto gcError =
@@ -161,15 +161,9 @@ bool TX11FramePresenter::Accepts(uint32_t Window) {
   const auto attributes =
       Owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Window), nullptr));
   const auto geometry = Owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, Window), nullptr));
-  if (!attributes || !geometry || geometry->depth != 24 || geometry->root != FRoot)
+  if (!attributes || !geometry || geometry->depth != 24 || geometry->root != FScreen->root)
     return false;
-  const xcb_screen_t* screen = nullptr;
-  for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem;
-       xcb_screen_next(&s)) {
-    if (s.data->root == FRoot)
-      screen = s.data;
-  }
-  for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(screen); d.rem;
+  for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(FScreen); d.rem;
        xcb_depth_next(&d)) {
     if (d.data->depth != 24)
       continue;

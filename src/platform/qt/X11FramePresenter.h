@@ -18,6 +18,7 @@
 #include "platform/qt/X11RequestSender.h"
 
 struct xcb_connection_t;
+struct xcb_screen_t;
 
 namespace cube {
 
@@ -64,8 +65,8 @@ class TX11FramePresenter {
   // A connection of our own: the toolkit's reads its events on another thread, while a put
   // waits for its completion on this one.
   xcb_connection_t* FConnection;
-  uint32_t FRoot = 0;
-  uint32_t FGc = 0;  // for 24-bit drawables of the screen
+  const xcb_screen_t* FScreen = nullptr;  // the connection's own data
+  uint32_t FGc = 0;                       // for 24-bit drawables of the screen
   uint8_t FCompletionEvent = 0;
   std::map<uint64_t, uint32_t> FSegments;  // by section serial
   // The put the server may still be reading: what its completion event names, and the request
