@@ -21,7 +21,8 @@
 
 #include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Application.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/Application.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   Form1->Show();
   const auto exposed = [] {
-    const QWindow* window = Form1->Widget()->windowHandle();
+    const QWindow* window = cube::WidgetOf(*Form1)->windowHandle();
     return window != nullptr && window->isExposed();
   };
   if (!RunUntil(exposed, 10)) {

@@ -28,7 +28,7 @@
 #include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 namespace {
 
@@ -147,21 +147,14 @@ bool WritePng(const std::string& path, const QImage& image) {
   return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
 }
 
-// The off-screen platform's notes (no window manager, no runtime directory) are not news here.
-void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "cube-render: %s\n", message.toLocal8Bit().constData());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();
   const Options options = Parse(argc, argv);
 
-  // No display needed: the window lives on the toolkit's off-screen platform.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(QuietToolkit);
+  // No display needed: the window is made and drawn, but never shown.
+  Application->OffScreen = true;
   std::string failure;
   Application->OnException = [&](const std::string& message) {
     if (failure.empty())

@@ -1,14 +1,12 @@
 #include "app/Unit1.h"
 
-#include <QCoreApplication>
-#include <QLocale>
-
 #include "app/EdgeSnap.h"
 #include "app/SampleTextureFolder.h"
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
-#include "platform/qt/BusyCursor.h"
-#include "platform/qt/WorkArea.h"
+#include "platform/window/BusyCursor.h"
+#include "platform/window/Desktop.h"
+#include "platform/window/WorkArea.h"
 
 TForm1* Form1 = nullptr;
 cube::TCubeModel CubeModel;
@@ -42,12 +40,6 @@ class TFormControls final : public cube::TSceneControls {
  private:
   const TForm1& FForm;
 };
-
-// The user's decimal separator, '.' when the locale gives none.
-std::string DecimalSeparator() {
-  const std::string separator = QLocale::system().decimalPoint().toStdString();
-  return separator.empty() ? "." : separator;
-}
 
 template <class T>
 T* Placed(T* Control, int Left, int Top, int Width, int Height, int TabOrder = -1) {
@@ -95,8 +87,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Timer1->SetInterval(40);
   OpenPictureDialog1->Filter = "Bitmaps (*.bmp)|*.bmp";
   // A first "Open image" starts among the textures that come with the program.
-  OpenPictureDialog1->InitialDir =
-      cube::SampleTextureFolder(QCoreApplication::applicationDirPath().toStdString());
+  OpenPictureDialog1->InitialDir = cube::SampleTextureFolder(cube::ProgramFolder());
   cube::ApplyTabOrder({XTrackBar, YTrackBar, ZTrackBar, CheckBox1, MeshEn, TexEn, WTrackBar,
                        HTrackBar, Persp, Open1});
 
@@ -216,7 +207,7 @@ void TForm1::RenderScene() {
   // Through Form1, the window the frame belongs to (the same object as this one).
   const std::string caption =
       ::RenderScene(scene, cube::TFrameBuffers{Buffers, BackIndex}, TFormControls(*Form1),
-                    Form1->Canvas()->Handle(), DecimalSeparator());
+                    Form1->Canvas()->Handle(), cube::UserDecimalSeparator());
   Form1->SetCaption(caption);
 }
 

@@ -8,13 +8,13 @@
 #include "core/CubeModel.h"
 #include "core/number/ExtendedReal.h"
 #include "platform/Bitmap.h"
-#include "platform/qt/Button.h"
-#include "platform/qt/CheckBox.h"
-#include "platform/qt/Form.h"
-#include "platform/qt/Label.h"
-#include "platform/qt/OpenPictureDialog.h"
-#include "platform/qt/Timer.h"
-#include "platform/qt/TrackBar.h"
+#include "platform/window/Button.h"
+#include "platform/window/CheckBox.h"
+#include "platform/window/Form.h"
+#include "platform/window/Label.h"
+#include "platform/window/OpenPictureDialog.h"
+#include "platform/window/Timer.h"
+#include "platform/window/TrackBar.h"
 
 class TForm1 : public TForm {
  public:

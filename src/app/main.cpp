@@ -2,14 +2,13 @@
 #include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = cube::AnswerInformationOptions(argc, argv))
     return *status;
   cube::SetExtendedPrecision();
   Application->DesktopFileName = cube::kAppId;
-  Application->IconFiles = cube::ProgramIconFiles();
   if (!Application->Initialize(argc, argv))
     return kExitNoDisplay;
   Application->CreateForm(Form1);

@@ -85,7 +85,7 @@ TEST_F(FormTest, SliderSetByTheProgramNotifiesOnlyWhenItMoves) {
 }
 
 TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
-  QWidget* slider = Form1->XTrackBar->Widget();
+  QWidget* slider = cube::WidgetOf(*Form1->XTrackBar);
   QTest::keyPress(slider, Qt::Key_Right);
   EXPECT_EQ(Form1->XTrackBar->Position(), 1);
   EXPECT_EQ(Frames(), 2);
@@ -103,7 +103,7 @@ TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
 }
 
 TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
-  cube::TTrackBarSlider* slider = Form1->XTrackBar->Slider();
+  cube::TTrackBarSlider* slider = cube::SliderOf(*Form1->XTrackBar);
   // A click to the right of the thumb: one page step, then the end of the gesture.
   QTest::mouseClick(slider, Qt::LeftButton, {},
                     QPoint(slider->width() - 20, slider->HandleRect().center().y()));
@@ -158,17 +158,17 @@ TEST_F(FormTest, TimerTicksStepXAndYZFollowOneStepBehind) {
 
   // Dragging Y or Z while spinning renders nothing; X renders at once.
   const int frames = Frames();
-  QTest::keyClick(Form1->YTrackBar->Widget(), Qt::Key_Right);
-  QTest::keyClick(Form1->ZTrackBar->Widget(), Qt::Key_Right);
+  QTest::keyClick(cube::WidgetOf(*Form1->YTrackBar), Qt::Key_Right);
+  QTest::keyClick(cube::WidgetOf(*Form1->ZTrackBar), Qt::Key_Right);
   EXPECT_EQ(Frames(), frames);
-  QTest::keyClick(Form1->XTrackBar->Widget(), Qt::Key_Right);
+  QTest::keyClick(cube::WidgetOf(*Form1->XTrackBar), Qt::Key_Right);
   EXPECT_EQ(Frames(), frames + 2);
 
   Form1->CheckBox1->Click();
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_TRUE(Form1->YTrackBar->OnChange == TNotifyEvent(Form1, &TForm1::XTrackBarChange));
   EXPECT_TRUE(Form1->ZTrackBar->OnChange == TNotifyEvent(Form1, &TForm1::XTrackBarChange));
-  QTest::keyPress(Form1->YTrackBar->Widget(), Qt::Key_Right);
+  QTest::keyPress(cube::WidgetOf(*Form1->YTrackBar), Qt::Key_Right);
   EXPECT_EQ(Frames(), frames + 3);
 }
 
@@ -258,7 +258,7 @@ class CursorLog : public QObject {
 };
 
 TEST_F(FormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
-  QWidget* window = Form1->Widget();
+  QWidget* window = cube::WidgetOf(*Form1);
   std::vector<bool> waitingAtError;
   Application->OnException = [&](const std::string& message) {
     errors.push_back(message);
@@ -384,7 +384,7 @@ TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   EXPECT_EQ(title.toStdString(), "cube");
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::Ok);
-  EXPECT_EQ(owner, Form1->Widget()->windowHandle());
+  EXPECT_EQ(owner, cube::WidgetOf(*Form1)->windowHandle());
   EXPECT_TRUE(staysOnTop);
   // Still working.
   Form1->PerspClick(Form1);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/qt/Application.h"
+#include "platform/qt/TrackBarSlider.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/Application.h"
 #include "support/SurfaceProbe.h"
 
 // What the window's backing store holds: what the window shows on screen.
@@ -33,7 +35,7 @@ class FormTest : public ::testing::Test {
     Application->CreateForm(Form1);
     ASSERT_NE(Form1, nullptr);
     Form1->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(*Form1)));
   }
   void TearDown() override {
     TOpenPictureDialog::ExecuteHook = nullptr;

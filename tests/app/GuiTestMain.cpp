@@ -1,8 +1,11 @@
 // The window's tests run headless on the toolkit's off-screen platform, in one application.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();

@@ -7,6 +7,7 @@
 
 #include "FormFixture.h"
 #include "core/number/ExtendedLiteral.h"
+#include "platform/qt/ToolkitNameFilters.h"
 #include "support/KnownFrames.h"
 
 using namespace cube;
@@ -23,7 +24,7 @@ struct Expected {
 }  // namespace
 
 TEST_F(FormTest, WindowIsAFixedToolWindowThatStaysOnTop) {
-  QWidget* w = Form1->Widget();
+  QWidget* w = cube::WidgetOf(*Form1);
   EXPECT_EQ(w->size(), QSize(394, 580));
   EXPECT_EQ(w->minimumSize(), QSize(394, 580));
   EXPECT_EQ(w->maximumSize(), QSize(394, 580));
@@ -55,7 +56,7 @@ TEST_F(FormTest, SeventeenComponentsAtTheirPlacesInTabOrder) {
       {Form1->Persp, "Persp", 192, 402, 49, 17, 8},
       {Form1->Open1, "Open image", 97, 402, 75, 17, 9},
   };
-  const QObjectList children = Form1->Widget()->children();
+  const QObjectList children = cube::WidgetOf(*Form1)->children();
   int previousIndex = -1;
   for (const Expected& e : controls) {
     SCOPED_TRACE(e.name ? e.name : "slider");
@@ -66,34 +67,35 @@ TEST_F(FormTest, SeventeenComponentsAtTheirPlacesInTabOrder) {
     EXPECT_EQ(e.control->TabOrder, e.tabOrder);
     if (e.name) {
       QString text;
-      if (auto* l = qobject_cast<QLabel*>(e.control->Widget()))
+      if (auto* l = qobject_cast<QLabel*>(cube::WidgetOf(*e.control)))
         text = l->text();
-      if (auto* c = qobject_cast<QCheckBox*>(e.control->Widget()))
+      if (auto* c = qobject_cast<QCheckBox*>(cube::WidgetOf(*e.control)))
         text = c->text();
-      if (auto* b = qobject_cast<QPushButton*>(e.control->Widget()))
+      if (auto* b = qobject_cast<QPushButton*>(cube::WidgetOf(*e.control)))
         text = b->text();
       EXPECT_EQ(text.toStdString(), e.name);
     }
     // Creation order is stacking order: later components lie on top where they overlap.
-    const int index = int(children.indexOf(e.control->Widget()));
+    const int index = int(children.indexOf(cube::WidgetOf(*e.control)));
     EXPECT_GT(index, previousIndex);
     previousIndex = index;
   }
   // Keyboard focus runs through the controls in tab order and back to the start.
   std::vector<QWidget*> order;
-  QWidget* w = Form1->XTrackBar->Widget();
+  QWidget* w = cube::WidgetOf(*Form1->XTrackBar);
   for (int i = 0; i < 10; ++i, w = w->nextInFocusChain()) {
     while (!(w->focusPolicy() & Qt::TabFocus))
       w = w->nextInFocusChain();
     order.push_back(w);
   }
-  const std::vector<QWidget*> expected = {Form1->XTrackBar->Widget(), Form1->YTrackBar->Widget(),
-                                          Form1->ZTrackBar->Widget(), Form1->CheckBox1->Widget(),
-                                          Form1->MeshEn->Widget(),    Form1->TexEn->Widget(),
-                                          Form1->WTrackBar->Widget(), Form1->HTrackBar->Widget(),
-                                          Form1->Persp->Widget(),     Form1->Open1->Widget()};
+  const std::vector<QWidget*> expected = {
+      cube::WidgetOf(*Form1->XTrackBar), cube::WidgetOf(*Form1->YTrackBar),
+      cube::WidgetOf(*Form1->ZTrackBar), cube::WidgetOf(*Form1->CheckBox1),
+      cube::WidgetOf(*Form1->MeshEn),    cube::WidgetOf(*Form1->TexEn),
+      cube::WidgetOf(*Form1->WTrackBar), cube::WidgetOf(*Form1->HTrackBar),
+      cube::WidgetOf(*Form1->Persp),     cube::WidgetOf(*Form1->Open1)};
   EXPECT_EQ(order, expected);
-  EXPECT_EQ(Form1->Label1->Widget()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(cube::WidgetOf(*Form1->Label1)->focusPolicy(), Qt::NoFocus);
 
   // Neighbouring sliders overlap as laid out; H reaches 4 rows below the client area.
   EXPECT_EQ(Form1->XTrackBar->Top() + 33 - Form1->YTrackBar->Top(), 3);
@@ -111,9 +113,9 @@ TEST_F(FormTest, ControlSettingsOfTheLayout) {
   for (TTrackBar* t : {Form1->XTrackBar, Form1->WTrackBar, Form1->HTrackBar}) {
     EXPECT_EQ(t->LineSize(), 1);
     EXPECT_EQ(t->PageSize(), 2);
-    EXPECT_EQ(t->Slider()->orientation(), Qt::Horizontal);
-    EXPECT_EQ(t->Slider()->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(t->Slider()->tickInterval(), 1);
+    EXPECT_EQ(cube::SliderOf(*t)->orientation(), Qt::Horizontal);
+    EXPECT_EQ(cube::SliderOf(*t)->tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(cube::SliderOf(*t)->tickInterval(), 1);
   }
   EXPECT_EQ(Form1->WTrackBar->Max(), 0);
   EXPECT_EQ(Form1->HTrackBar->Max(), 0);
@@ -166,7 +168,7 @@ TEST_F(FormTest, CaptionUsesTheUsersDecimalSeparator) {
 TEST_F(FormTest, PaintShowsTheLastPresentedFrameWithoutRendering) {
   const int before = Frames();
   const uint8_t backBefore = BackIndex;
-  const QImage shown = Form1->Widget()->grab(QRect(0, 0, 394, 400)).toImage();
+  const QImage shown = cube::WidgetOf(*Form1)->grab(QRect(0, 0, 394, 400)).toImage();
   EXPECT_EQ(Frames(), before);
   EXPECT_EQ(BackIndex, backBefore);
   // The start-up frame, the one presented last.
@@ -181,7 +183,7 @@ TEST_F(FormTest, PaintShowsTheLastPresentedFrameWithoutRendering) {
 TEST_F(FormTest, EveryFrameIsWhatTheWindowShowsUntilTheNext) {
   for (const int x : {30, 31}) {
     Form1->XTrackBar->SetPosition(x);
-    const QImage shown = ShownOnScreen(Form1->Widget());
+    const QImage shown = ShownOnScreen(cube::WidgetOf(*Form1));
     ASSERT_FALSE(shown.isNull());
     const TBmpSpeed& frame = *Buffers[BackIndex ^ 1];
     for (int y = 0; y < 400; ++y)

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "platform/qt/OpenPictureDialog.h"
+#include "platform/window/OpenPictureDialog.h"
 
 namespace {
 

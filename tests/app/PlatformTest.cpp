@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "FormFixture.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/CheckBox.h"
-#include "platform/qt/Form.h"
-#include "platform/qt/Timer.h"
-#include "platform/qt/TrackBar.h"
+#include "platform/window/Application.h"
+#include "platform/window/CheckBox.h"
+#include "platform/window/Form.h"
+#include "platform/window/Timer.h"
+#include "platform/window/TrackBar.h"
 
 namespace {
 
@@ -113,10 +113,10 @@ TEST_F(PlatformTest, TrackBarRules) {
   // An emptied binding: the slider still moves and keeps its position.
   t->OnChange = TNotifyEvent();
   t->SetPosition(2);
-  QTest::keyClick(t->Widget(), Qt::Key_Right);
+  QTest::keyClick(cube::WidgetOf(*t), Qt::Key_Right);
   EXPECT_EQ(t->Position(), 3);
   EXPECT_EQ(gProbe->log, "change 4;change 10;change 6;");
-  EXPECT_EQ(t->Slider()->value(), 3);
+  EXPECT_EQ(cube::SliderOf(*t)->value(), 3);
 }
 
 TEST_F(PlatformTest, ANotificationRaisedByTheProgramRunsBeforeTheSetterReturns) {
@@ -128,8 +128,8 @@ TEST_F(PlatformTest, ANotificationRaisedByTheProgramRunsBeforeTheSetterReturns) 
 TEST_F(PlatformTest, CheckBoxClickRunsAfterTheStateChanged) {
   gProbe->box->OnClick = TNotifyEvent(gProbe, &ProbeForm::Clicked);
   gProbe->box->Click();
-  QTest::mouseClick(gProbe->box->Widget(), Qt::LeftButton, {},
-                    QPoint(5, gProbe->box->Widget()->height() / 2));
+  QTest::mouseClick(cube::WidgetOf(*gProbe->box), Qt::LeftButton, {},
+                    QPoint(5, cube::WidgetOf(*gProbe->box)->height() / 2));
   gProbe->box->SetChecked(true);
   gProbe->box->SetChecked(true);
   EXPECT_EQ(gProbe->log, "checked;unchecked;checked;");
@@ -154,9 +154,9 @@ TEST_F(PlatformTest, WindowDeviceContextShowsPixelsOnlyOnAVisibleWindow) {
   HDC dc = gProbe->Canvas()->Handle();
   dc->PutPixels(0, 0, 2, 2, pixels, 8);  // hidden: shows nothing
   gProbe->Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(gProbe->Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(*gProbe)));
   dc->PutPixels(3, 4, 2, 2, pixels, 8);
-  const QImage shown = ShownOnScreen(gProbe->Widget());
+  const QImage shown = ShownOnScreen(cube::WidgetOf(*gProbe));
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.pixel(3, 4) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shown.pixel(4, 5) & 0xFFFFFF, 0x123456u);

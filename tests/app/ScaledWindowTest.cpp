@@ -51,7 +51,7 @@ QString CaptionOf(QWidget* control) {
 }  // namespace
 
 TEST_F(FormTest, ScaledWindowKeepsTheLayoutInLogicalPixels) {
-  QWidget* w = Form1->Widget();
+  QWidget* w = cube::WidgetOf(*Form1);
   const qreal ratio = w->devicePixelRatioF();
   const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
   if (!factor.isEmpty()) {
@@ -62,8 +62,8 @@ TEST_F(FormTest, ScaledWindowKeepsTheLayoutInLogicalPixels) {
   ASSERT_FALSE(shown.isNull());
   EXPECT_NEAR(shown.width(), 394 * ratio, 1);
   EXPECT_NEAR(shown.height(), 580 * ratio, 1);
-  EXPECT_EQ(Form1->CheckBox1->Widget()->geometry(), QRect(8, 402, 76, 17));
-  EXPECT_EQ(Form1->HTrackBar->Widget()->geometry(), QRect(16, 551, 374, 33));
+  EXPECT_EQ(cube::WidgetOf(*Form1->CheckBox1)->geometry(), QRect(8, 402, 76, 17));
+  EXPECT_EQ(cube::WidgetOf(*Form1->HTrackBar)->geometry(), QRect(16, 551, 374, 33));
 }
 
 TEST_F(FormTest, EveryCaptionFitsItsControl) {
@@ -71,7 +71,7 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
       Form1->Label1,    Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5,
       Form1->CheckBox1, Form1->MeshEn, Form1->TexEn,  Form1->Persp,  Form1->Open1};
   for (TControl* control : captioned) {
-    QWidget* widget = control->Widget();
+    QWidget* widget = cube::WidgetOf(*control);
     const QString caption = CaptionOf(widget);
     SCOPED_TRACE(caption.toStdString());
     const QFontMetricsF metrics(widget->font(), widget);
@@ -92,7 +92,7 @@ TEST_F(FormTest, FramePixelsShowAsWholeBlocksOfDevicePixels) {
     for (uint32_t x = 0; x < 400; ++x)
       places[y * 400 + x] = y << 9 | x;
   Form1->Canvas()->Handle()->PutPixels(0, 0, 400, 400, places.data(), 400 * 4);
-  QImage shown = ShownOnScreen(Form1->Widget());
+  QImage shown = ShownOnScreen(cube::WidgetOf(*Form1));
   ASSERT_FALSE(shown.isNull());
   const qreal ratio = shown.devicePixelRatio();
   const int width = std::min(shown.width(), int(std::floor(394 * ratio)));
@@ -131,7 +131,7 @@ TEST_F(FormTest, FramePixelsShowAsWholeBlocksOfDevicePixels) {
   // A frame of the program shows through the same map.
   Form1->XTrackBar->SetPosition(37);
   Form1->TexEn->Click();
-  shown = ShownOnScreen(Form1->Widget());
+  shown = ShownOnScreen(cube::WidgetOf(*Form1));
   const TBmpSpeed& frame = *Buffers[BackIndex ^ 1];
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)

@@ -32,7 +32,7 @@ void Drag(cube::TTrackBarSlider* slider, int distance) {
 // A new slider of the same kind, range, position, place and focus takes the old one's place in
 // the stacking order, and is shown the ordinary way.
 QImage FreshLook(TTrackBar* original) {
-  cube::TTrackBarSlider* old = original->Slider();
+  cube::TTrackBarSlider* old = cube::SliderOf(*original);
   cube::TTrackBarSlider fresh(old->parentWidget());
   fresh.setTickPosition(old->tickPosition());
   fresh.setTickInterval(old->tickInterval());
@@ -55,16 +55,16 @@ QImage FreshLook(TTrackBar* original) {
 }  // namespace
 
 TEST_F(FormTest, SlidersLookFreshAfterDragsKeysAndTicks) {
-  Drag(Form1->XTrackBar->Slider(), 120);
-  Drag(Form1->YTrackBar->Slider(), 60);
-  Drag(Form1->ZTrackBar->Slider(), -30);
-  QTest::keyClick(Form1->YTrackBar->Widget(), Qt::Key_PageUp);
-  QTest::keyClick(Form1->ZTrackBar->Widget(), Qt::Key_Right);
+  Drag(cube::SliderOf(*Form1->XTrackBar), 120);
+  Drag(cube::SliderOf(*Form1->YTrackBar), 60);
+  Drag(cube::SliderOf(*Form1->ZTrackBar), -30);
+  QTest::keyClick(cube::WidgetOf(*Form1->YTrackBar), Qt::Key_PageUp);
+  QTest::keyClick(cube::WidgetOf(*Form1->ZTrackBar), Qt::Key_Right);
   Form1->CheckBox1->Click();
   for (int tick = 0; tick < 20; ++tick)
     Form1->Timer1Timer(Form1->Timer1);
   Form1->CheckBox1->Click();
-  QTest::keyClick(Form1->XTrackBar->Widget(), Qt::Key_Left);
+  QTest::keyClick(cube::WidgetOf(*Form1->XTrackBar), Qt::Key_Left);
   QApplication::processEvents();
 
   const std::pair<const char*, TTrackBar*> sliders[] = {{"X", Form1->XTrackBar},
@@ -74,7 +74,7 @@ TEST_F(FormTest, SlidersLookFreshAfterDragsKeysAndTicks) {
                                                         {"H", Form1->HTrackBar}};
   for (const auto& [name, slider] : sliders) {
     SCOPED_TRACE(name);
-    const QImage shown = ShownPart(slider->Widget());
+    const QImage shown = ShownPart(cube::WidgetOf(*slider));
     ASSERT_FALSE(shown.isNull());
     const QImage fresh = FreshLook(slider);
     ASSERT_EQ(shown.size(), fresh.size());

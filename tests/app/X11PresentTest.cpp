@@ -19,10 +19,11 @@
 
 #include "core/BmpSpeed.h"
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/Form.h"
 #include "platform/qt/FrameView.h"
+#include "platform/qt/Widgets.h"
 #include "platform/qt/X11FramePresenter.h"
+#include "platform/window/Application.h"
+#include "platform/window/Form.h"
 
 using namespace cube;
 
@@ -174,7 +175,7 @@ class FrameForm : public TForm {
     Present(Canvas()->Handle());
   }
   void Present(HDC DC) const { DC->PutPixels(0, 0, 100, 80, words, surface.RowBytes()); }
-  TFrameView* FrameArea() const { return Widget()->findChild<TFrameView*>(); }
+  TFrameView* FrameArea() const { return cube::WidgetOf(*this)->findChild<TFrameView*>(); }
   TBmpSpeed surface{100, 80};
   const uint32_t* words = reinterpret_cast<const uint32_t*>(surface.Bits());
   int paints = 0;
@@ -200,7 +201,7 @@ TEST(X11Present, AFormsFrameAreaHasItsOwnWindowThatShowsTheLastFrameWhenExposed)
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->geometry(), QRect(0, 0, 100, 80));
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(form)));
   const uint32_t id = uint32_t(area->winId());
   EXPECT_TRUE(ComesToShow(id, Words(form.surface, 0, 0, 100, 80)));
 
@@ -215,9 +216,9 @@ TEST(X11Present, AFormsFrameAreaHasItsOwnWindowThatShowsTheLastFrameWhenExposed)
   // Unmapped and mapped again, the area is exposed and shows what the paint handler presents:
   // words changed since, never presented, so that no leftover could pass for them.
   Fill(form.surface, 6);
-  form.Widget()->hide();
+  cube::WidgetOf(form)->hide();
   SyncToolkit();
-  form.Widget()->show();
+  cube::WidgetOf(form)->show();
   EXPECT_TRUE(ComesToShow(id, Words(form.surface, 0, 0, 100, 80)));
   EXPECT_FALSE(area->isHidden());
 }
@@ -233,21 +234,21 @@ TEST(X11Present, MemoryThatCannotBeSharedIsShownTheToolkitsWay) {
     form.words = heap.data();
     form.Present(form.Canvas()->Handle());
     form.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(form)));
     EXPECT_EQ(form.FrameArea(), nullptr);
-    EXPECT_TRUE(ComesToShow(uint32_t(form.Widget()->winId()), heap));
+    EXPECT_TRUE(ComesToShow(uint32_t(cube::WidgetOf(form)->winId()), heap));
   }
   // After frames from shared memory: the area's own window goes, and the form shows the frames.
   FrameForm form(nullptr);
   form.Present(form.Canvas()->Handle());
   form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(form)));
   TFrameView* area = form.FrameArea();
   ASSERT_NE(area, nullptr);
   form.words = heap.data();
   form.Present(form.Canvas()->Handle());
   EXPECT_TRUE(area->isHidden());
-  EXPECT_TRUE(ComesToShow(uint32_t(form.Widget()->winId()), heap));
+  EXPECT_TRUE(ComesToShow(uint32_t(cube::WidgetOf(form)->winId()), heap));
 }
 
 int main(int argc, char** argv) {

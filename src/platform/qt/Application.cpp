@@ -1,18 +1,51 @@
-#include "platform/qt/Application.h"
+#include "platform/window/Application.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
 
-#include "platform/qt/Form.h"
 #include "platform/qt/PlatformChoice.h"
 #include "platform/qt/WaylandDisplay.h"
+#include "platform/qt/Widgets.h"
 #include "platform/qt/WindowPlacement.h"
 #include "platform/qt/XDisplay.h"
+#include "platform/window/Form.h"
+
+namespace cube {
+
+class TApplicationPeer {
+ public:
+  int Argc = 1;
+  char* ProgramArgv[2] = {nullptr, nullptr};
+  QApplication* Qt = nullptr;
+};
+
+}  // namespace cube
 
 namespace {
+
 TApplication gApplication;
+
+// The off-screen platform's notes (no window manager, no runtime directory) are not news to a
+// tool that renders without a display; the toolkit's errors are.
+void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s: %s\n", Application->ProgramName().c_str(),
+                 message.toLocal8Bit().constData());
+}
+
+// The icon compiled into the program, as icon/<size>.png among its resources; none in a binary
+// that was not given it.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+    icon.addFile(file.filePath());
+  return icon;
+}
+
 }  // namespace
 
 TApplication* Application = &gApplication;
@@ -27,17 +60,18 @@ TApplication::TApplication() : TComponent(nullptr) {
 // creates forms itself, release them while the toolkit still works.
 TApplication::~TApplication() {
   AbandonComponents();
+  (void)FPeer.release();
 }
 
 bool TApplication::Initialize(int argc, char** argv) {
-  if (FQt)
+  if (FPeer)
     return true;
-  FProgramName = argc > 0 && argv && argv[0] ? argv[0] : "cube";
-  const size_t slash = FProgramName.find_last_of('/');
-  if (slash != std::string::npos)
-    FProgramName.erase(0, slash + 1);
-  if (Title.empty())
-    Title = FProgramName;
+  TakeProgramName(argc, argv);
+  if (OffScreen) {
+    // No display needed: the windows live on the toolkit's off-screen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietToolkit);
+  }
 
   TPlatformEnvironment environment;
   environment.QtPlatform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
@@ -70,25 +104,23 @@ bool TApplication::Initialize(int argc, char** argv) {
   if (!choice.Plugin.empty())
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.Plugin));
 
+  FPeer = std::make_unique<cube::TApplicationPeer>();
+  cube::TApplicationPeer& peer = *FPeer;
   if (argc > 0 && argv) {
-    FArgc = argc;
-    FQt = new QApplication(FArgc, argv);
+    peer.Argc = argc;
+    peer.Qt = new QApplication(peer.Argc, argv);
   } else {
-    FArgc = 1;
-    FProgramArgv[0] = FProgramName.data();
-    FQt = new QApplication(FArgc, FProgramArgv);
+    peer.Argc = 1;
+    peer.ProgramArgv[0] = FProgramName.data();
+    peer.Qt = new QApplication(peer.Argc, peer.ProgramArgv);
   }
   // The main form ends the loop when it closes, whatever kind of window it is.
-  FQt->setQuitOnLastWindowClosed(false);
+  peer.Qt->setQuitOnLastWindowClosed(false);
   if (!DesktopFileName.empty())
     QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopFileName));
-  if (!IconFiles.empty()) {
-    QIcon icon;
-    for (const std::string& file : IconFiles)
-      icon.addFile(QString::fromStdString(file));
+  if (const QIcon icon = ProgramIcon(); !icon.isNull())
     QApplication::setWindowIcon(icon);
-  }
-  if (!DesktopPlacesWindows())
+  if (!OffScreen && !DesktopPlacesWindows())
     std::fprintf(stderr,
                  "%s: on Wayland the window can neither stay on top nor snap to the screen's "
                  "edges (-platform xcb runs it through X11 with both).\n",
@@ -96,48 +128,15 @@ bool TApplication::Initialize(int argc, char** argv) {
   return true;
 }
 
-bool TApplication::AfterCreate(TForm* Form) {
-  if (FMainForm == nullptr) {
-    FMainForm = Form;
-    FMainComponent = Form;
-    Form->EndsMessageLoop = true;
-  }
-  try {
-    Form->DoCreate();
-    return true;
-  } catch (...) {
-    // A form whose creation failed is not used: the program must not paint or render with
-    // objects that do not exist.
-    HandleException(cube::CurrentExceptionMessage());
-    delete Form;
-    return false;
-  }
-}
-
-void TApplication::ComponentReleased(TComponent* Component) {
-  if (Component == FMainComponent) {
-    FMainForm = nullptr;
-    FMainComponent = nullptr;
-  }
-}
-
 int TApplication::Run() {
-  if (!FQt || !FMainForm)
+  if (!FPeer || !FMainForm)
     return 1;
   FMainForm->Show();
-  FQt->exec();
+  FPeer->Qt->exec();
   DestroyComponents();
-  delete FQt;
-  FQt = nullptr;
+  delete FPeer->Qt;
+  FPeer.reset();
   return 0;
-}
-
-void TApplication::HandleException(const std::string& Message) {
-  if (OnException) {
-    OnException(Message);
-    return;
-  }
-  ShowException(Message);
 }
 
 void TApplication::ShowException(const std::string& Message) {
@@ -149,7 +148,7 @@ void TApplication::ShowException(const std::string& Message) {
   if (owner == nullptr)
     owner = QApplication::activeWindow();
   if (owner == nullptr && FMainForm != nullptr && FMainForm->Visible())
-    owner = FMainForm->Widget();
+    owner = cube::WidgetOf(*FMainForm);
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
                   QString::fromStdString(Message), QMessageBox::Ok, owner);
   // Above the program's windows that stay on top, too, whatever the window manager does with

@@ -1,25 +1,32 @@
-#include "platform/qt/BusyCursor.h"
+#include "platform/window/BusyCursor.h"
 
+#include <QCursor>
 #include <QWidget>
 
-#include "platform/qt/Form.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/Form.h"
 
 namespace cube {
+
+struct TBusyCursor::TPrevious {
+  bool Own;
+  QCursor Cursor;
+};
 
 // The window's own cursor, which its controls show unless they set one of their own. The toolkit
 // hands it to the window system at once, so it shows while the work holds the event loop up.
 TBusyCursor::TBusyCursor(TForm& Window)
     : FWindow(Window),
-      FHadOwnCursor(Window.Widget()->testAttribute(Qt::WA_SetCursor)),
-      FPrevious(Window.Widget()->cursor()) {
-  Window.Widget()->setCursor(Qt::WaitCursor);
+      FPrevious(new TPrevious{WidgetOf(Window)->testAttribute(Qt::WA_SetCursor),
+                              WidgetOf(Window)->cursor()}) {
+  WidgetOf(Window)->setCursor(Qt::WaitCursor);
 }
 
 TBusyCursor::~TBusyCursor() {
-  if (FHadOwnCursor)
-    FWindow.Widget()->setCursor(FPrevious);
+  if (FPrevious->Own)
+    WidgetOf(FWindow)->setCursor(FPrevious->Cursor);
   else
-    FWindow.Widget()->unsetCursor();
+    WidgetOf(FWindow)->unsetCursor();
 }
 
 }  // namespace cube

@@ -1,11 +1,33 @@
-#include "platform/qt/Button.h"
+#include "platform/window/Button.h"
 
-#include "platform/qt/EventDispatch.h"
+#include <QPushButton>
+
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/EventDispatch.h"
+#include "platform/window/Form.h"
+
+namespace {
+
+QPushButton* Button(const TButton& Control) {
+  return static_cast<QPushButton*>(cube::WidgetOf(Control));
+}
+
+}  // namespace
 
 TButton::TButton(TForm* AOwner, const std::string& Caption)
-    : TControl(AOwner, new QPushButton(QString::fromStdString(Caption), AOwner->Widget())) {
-  auto* button = static_cast<QPushButton*>(Widget());
+    : TControl(AOwner, std::make_unique<cube::TControlPeer>(new QPushButton(
+                           QString::fromStdString(Caption), cube::WidgetOf(*AOwner)))) {
+  QPushButton* button = Button(*this);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, button,
                    [this] { cube::DispatchEvent([this] { OnClick(this); }); });
+}
+
+void TButton::Click() {
+  Button(*this)->click();
+}
+
+std::string TButton::Caption() const {
+  return Button(*this)->text().toStdString();
 }

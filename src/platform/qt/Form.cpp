@@ -1,4 +1,4 @@
-#include "platform/qt/Form.h"
+#include "platform/window/Form.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,19 +10,20 @@
 #include <QWindow>
 
 #include "platform/qt/AnnouncedFrame.h"
-#include "platform/qt/EventDispatch.h"
+#include "platform/qt/FormPeer.h"
+#include "platform/qt/Widgets.h"
 #include "platform/qt/WindowPlacement.h"
 
 namespace cube {
 
 void TFormWidget::paintEvent(QPaintEvent* Event) {
-  FForm->Paint(Event);
+  FPeer->Paint(Event);
 }
 
 void TFormWidget::closeEvent(QCloseEvent* Event) {
-  if (FForm->CloseQuery()) {
+  if (FPeer->FForm.CloseQuery()) {
     Event->accept();
-    if (FForm->EndsMessageLoop)
+    if (FPeer->FForm.EndsMessageLoop)
       QCoreApplication::quit();
   } else {
     Event->ignore();
@@ -30,40 +31,30 @@ void TFormWidget::closeEvent(QCloseEvent* Event) {
 }
 
 void TFormWidget::moveEvent(QMoveEvent*) {
-  FForm->Moved();
+  FPeer->Moved();
 }
 
 bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::Expose && Watched == windowHandle())
-    FForm->CentredWithFrame();
+    FPeer->CentredWithFrame();
   return false;
 }
 
-}  // namespace cube
-
-TForm::TForm(TComponent* AOwner)
-    : TComponent(AOwner), FWidget(new cube::TFormWidget(this)), FWindowDC(FWidget) {
-  FCanvas.FHandle = &FWindowDC;
+TFormPeer::TFormPeer(TForm& Form)
+    : FForm(Form), FWidget(new TFormWidget(this)), FWindowDC(FWidget) {
   FWindowDC.OnFrameAreaExposed = [this](TDeviceContext& FrameArea) { PaintFrameArea(FrameArea); };
   // Every paint covers its whole area itself (the frame, or the form's colour), so nothing is
   // painted twice.
   FWidget->setAttribute(Qt::WA_OpaquePaintEvent);
   FWidget->setWindowTitle(QString());
-  ApplyWindowFlags();
 }
 
-TForm::~TForm() {
-  // Controls release their widgets while the client area still exists.
-  DestroyComponents();
+TFormPeer::~TFormPeer() {
   delete FWidget;
 }
 
-void TForm::DoCreate() {
-  OnCreate(this);
-}
-
-void TForm::Show() {
-  const bool centre = !FShown && Position == poScreenCenter;
+void TFormPeer::Show(bool Centre) {
+  const bool centre = !FShown && Centre;
   if (centre)
     MoveToScreenCentre();
   FShown = true;
@@ -77,7 +68,7 @@ void TForm::Show() {
   }
 }
 
-void TForm::MoveToScreenCentre() {
+void TFormPeer::MoveToScreenCentre() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr)
     return;
@@ -88,15 +79,15 @@ void TForm::MoveToScreenCentre() {
   MoveFrameTo(RequestPosition(centre));
 }
 
-QRect TForm::FrameRect() const {
+QRect TFormPeer::FrameRect() const {
   if (const QWindow* window = FWidget->windowHandle(); window != nullptr && FWidget->isVisible()) {
-    if (const std::optional<QMargins> frame = cube::AnnouncedFrameMargins(*window))
+    if (const std::optional<QMargins> frame = AnnouncedFrameMargins(*window))
       return FWidget->geometry().marginsAdded(*frame);
   }
   return FWidget->frameGeometry();
 }
 
-void TForm::MoveFrameTo(QPoint Place) {
+void TFormPeer::MoveFrameTo(QPoint Place) {
   QWindow* window = FWidget->windowHandle();
   if (window == nullptr || !FWidget->isVisible()) {
     FWidget->move(Place);
@@ -104,13 +95,13 @@ void TForm::MoveFrameTo(QPoint Place) {
   }
   // A shown window is placed by its frame's corner directly: until the toolkit has heard where
   // the manager put it, the widget can take its own position for the frame's.
-  if (const std::optional<QMargins> frame = cube::AnnouncedFrameMargins(*window))
+  if (const std::optional<QMargins> frame = AnnouncedFrameMargins(*window))
     window->setPosition(Place + QPoint(frame->left(), frame->top()));
   else
     window->setFramePosition(Place);
 }
 
-bool TForm::CentredWithFrame() {
+bool TFormPeer::CentredWithFrame() {
   if (!FCentreWithFrame)
     return false;
   // While the manager builds its frame, the toolkit can see none yet, or one half made (smaller
@@ -137,39 +128,13 @@ bool TForm::CentredWithFrame() {
   return framed;
 }
 
-void TForm::Close() {
-  FWidget->close();
-}
-
-std::string TForm::Caption() const {
-  return FWidget->windowTitle().toStdString();
-}
-
-void TForm::SetCaption(const std::string& Value) {
-  FWidget->setWindowTitle(QString::fromStdString(Value));
-}
-
-void TForm::SetClientSize(int Width, int Height) {
-  FWidget->setFixedSize(Width, Height);
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle Value) {
-  FBorderStyle = Value;
-  ApplyWindowFlags();
-}
-
-void TForm::SetFormStyle(TFormStyle Value) {
-  FFormStyle = Value;
-  ApplyWindowFlags();
-}
-
-void TForm::ApplyWindowFlags() {
+void TFormPeer::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
-  if (FBorderStyle == bsToolWindow) {
+  if (FForm.BorderStyle() == bsToolWindow) {
     // A small caption with a close button only.
     flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   }
-  if (FFormStyle == fsStayOnTop && DesktopPlacesWindows())
+  if (FForm.FormStyle() == fsStayOnTop && DesktopPlacesWindows())
     flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FWidget->isVisible();
   FWidget->setWindowFlags(flags);
@@ -177,23 +142,14 @@ void TForm::ApplyWindowFlags() {
     FWidget->show();
 }
 
-void TForm::SetColor(uint32_t Rgb) {
+void TFormPeer::SetColor(uint32_t Rgb) {
   FColor = Rgb;
   QPalette palette = FWidget->palette();
   palette.setColor(QPalette::Window, QColor::fromRgb(Rgb));
   FWidget->setPalette(palette);
 }
 
-void TForm::SetFont(const std::string& Name, int Height) {
-  QFont font(QString::fromStdString(Name));
-  font.setPixelSize(Height);
-  font.setStyleHint(QFont::SansSerif);
-  FWidget->setFont(font);
-}
-
-void TForm::WMWindowPosChanging(TWMWindowPosChanging&) {}
-
-void TForm::Paint(QPaintEvent* Event) {
+void TFormPeer::Paint(QPaintEvent* Event) {
   QPainter painter(FWidget);
   // A frame being presented through the window's device context is drawn as it is. Controls
   // that changed with it (the slider whose move rendered it) are repainted in the same pass:
@@ -208,29 +164,15 @@ void TForm::Paint(QPaintEvent* Event) {
     painter.setClipRegion(rest);
   }
   painter.fillRect(rest.boundingRect(), QColor::fromRgb(FColor));
-  cube::TPaintDeviceContext paintDC(painter);
-  FCanvas.FHandle = &paintDC;
-  cube::DispatchEvent([&] { OnPaint(this); });
-  FCanvas.FHandle = &FWindowDC;
+  TPaintDeviceContext paintDC(painter);
+  FForm.PaintWith(&paintDC);
 }
 
-void TForm::PaintFrameArea(TDeviceContext& FrameArea) {
-  FCanvas.FHandle = &FrameArea;
-  cube::DispatchEvent([&] { OnPaint(this); });
-  FCanvas.FHandle = &FWindowDC;
+void TFormPeer::PaintFrameArea(TDeviceContext& FrameArea) {
+  FForm.PaintWith(&FrameArea);
 }
 
-bool TForm::CloseQuery() {
-  bool canClose = true;
-  bool answered = false;
-  cube::DispatchEvent([&] {
-    OnCloseQuery(this, canClose);
-    answered = true;
-  });
-  return answered && canClose;
-}
-
-QPoint TForm::RequestPosition(QPoint Proposed) {
+QPoint TFormPeer::RequestPosition(QPoint Proposed) {
   // Where the desktop places windows itself, there is no place to adjust.
   if (!DesktopPlacesWindows())
     return Proposed;
@@ -240,15 +182,13 @@ QPoint TForm::RequestPosition(QPoint Proposed) {
   const QSize size = FrameRect().size();
   place.cx = size.width();
   place.cy = size.height();
-  TWMWindowPosChanging message;
-  message.WindowPos = &place;
-  cube::DispatchEvent([&] { WMWindowPosChanging(message); });
+  FForm.RequestPlace(place);
   return QPoint(place.x, place.y);
 }
 
 // X11 tells a window where it is only after a move: the rule is applied to that position, and
 // a correction is made as a move of our own, which is not corrected again.
-void TForm::Moved() {
+void TFormPeer::Moved() {
   // The manager moves a window it takes into its frame, before showing it as a rule.
   if (CentredWithFrame())
     return;
@@ -269,4 +209,80 @@ void TForm::Moved() {
     FSnapTarget = wanted;
     MoveFrameTo(wanted);
   }
+}
+
+}  // namespace cube
+
+TForm::TForm(TComponent* AOwner)
+    : TComponent(AOwner), FPeer(std::make_unique<cube::TFormPeer>(*this)) {
+  FWindowDC = &FPeer->WindowDC();
+  FCanvas.FHandle = FWindowDC;
+  FPeer->ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+  // Controls release their widgets while the client area still exists.
+  DestroyComponents();
+}
+
+void TForm::Show() {
+  FPeer->Show(Position == poScreenCenter);
+}
+
+void TForm::Close() {
+  FPeer->Widget()->close();
+}
+
+bool TForm::Visible() const {
+  return FPeer->Widget()->isVisible();
+}
+
+std::string TForm::Caption() const {
+  return FPeer->Widget()->windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string& Value) {
+  FPeer->Widget()->setWindowTitle(QString::fromStdString(Value));
+}
+
+void TForm::SetClientSize(int Width, int Height) {
+  FPeer->Widget()->setFixedSize(Width, Height);
+}
+
+int TForm::ClientWidth() const {
+  return FPeer->Widget()->width();
+}
+
+int TForm::ClientHeight() const {
+  return FPeer->Widget()->height();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+  FBorderStyle = Value;
+  FPeer->ApplyWindowFlags();
+}
+
+void TForm::SetFormStyle(TFormStyle Value) {
+  FFormStyle = Value;
+  FPeer->ApplyWindowFlags();
+}
+
+void TForm::SetColor(uint32_t Rgb) {
+  FColor = Rgb;
+  FPeer->SetColor(Rgb);
+}
+
+void TForm::SetFont(const std::string& Name, int Height) {
+  QFont font(QString::fromStdString(Name));
+  font.setPixelSize(Height);
+  font.setStyleHint(QFont::SansSerif);
+  FPeer->Widget()->setFont(font);
+}
+
+int TForm::PresentedFrames() const {
+  return FPeer->WindowDC().PutCount();
+}
+
+QWidget* cube::WidgetOf(const TForm& Form) {
+  return Form.Peer().Widget();
 }

@@ -1,14 +1,28 @@
-#include "platform/qt/Label.h"
+#include "platform/window/Label.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/Form.h"
+
+TLabel::TLabel(TForm* AOwner, const std::string& Caption)
+    : TControl(AOwner, std::make_unique<cube::TControlPeer>(
+                           new QLabel(QString::fromStdString(Caption), cube::WidgetOf(*AOwner)))) {}
+
+std::string TLabel::Caption() const {
+  return static_cast<QLabel*>(cube::WidgetOf(*this))->text().toStdString();
+}
+
 void TLabel::SetBounds(int Left, int Top, int Width, int Height) {
   if (AutoSize) {
-    const QString caption = static_cast<QLabel*>(Widget())->text();
-    const QFontMetricsF metrics(Widget()->font(), Widget());
+    const QWidget* widget = cube::WidgetOf(*this);
+    const QString caption = static_cast<const QLabel*>(widget)->text();
+    const QFontMetricsF metrics(widget->font(), const_cast<QWidget*>(widget));
     const qreal reach =
         std::max(metrics.horizontalAdvance(caption), metrics.boundingRect(caption).right());
     Width = int(std::ceil(reach));

@@ -1,4 +1,4 @@
-#include "platform/qt/OpenPictureDialog.h"
+#include "platform/window/OpenPictureDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -6,24 +6,13 @@
 #include <QImageReader>
 #include <QLabel>
 
-#include <vector>
-
-#include "platform/qt/Form.h"
-
-std::function<std::optional<std::string>(TOpenPictureDialog&)> TOpenPictureDialog::ExecuteHook;
+#include "platform/qt/ToolkitNameFilters.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/Form.h"
 
 namespace {
 
 constexpr int kPreviewSize = 160;
-
-std::vector<std::string> SplitBars(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
-    parts.push_back(text.substr(start, bar - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
 
 // Shows the picture the user has selected, scaled into a small box. The toolkit's own reader
 // is used with a small allocation limit: a preview must never be what exhausts memory.
@@ -43,12 +32,10 @@ void ShowPreview(QLabel* preview, const QString& path) {
 }  // namespace
 
 std::string cube::ToolkitNameFilters(const std::string& Filter) {
-  const std::vector<std::string> parts = SplitBars(Filter);
   std::string out;
-  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    const std::string& description = parts[i];
+  for (const auto& [description, entryPatterns] : FilterEntries(Filter)) {
     // Patterns are ';'-separated in the entry, space-separated for the toolkit.
-    std::string patterns = parts[i + 1];
+    std::string patterns = entryPatterns;
     for (char& c : patterns)
       if (c == ';')
         c = ' ';
@@ -74,7 +61,7 @@ bool TOpenPictureDialog::Execute() {
   // Owned by the form's window, so that it opens above a window that stays on top.
   QWidget* parent = nullptr;
   if (auto* form = dynamic_cast<TForm*>(Owner()))
-    parent = form->Widget();
+    parent = cube::WidgetOf(*form);
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,29 +1,45 @@
-#include "platform/qt/Timer.h"
+#include "platform/window/Timer.h"
+
+#include <QTimer>
 
 #include "platform/Exceptions.h"
-#include "platform/qt/EventDispatch.h"
+#include "platform/window/EventDispatch.h"
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-  FTimer.setTimerType(Qt::PreciseTimer);
-  FTimer.setInterval(1000);
-  QObject::connect(&FTimer, &QTimer::timeout, &FTimer,
+namespace cube {
+
+class TTimerPeer {
+ public:
+  QTimer Timer;
+};
+
+}  // namespace cube
+
+TTimer::TTimer(TComponent* AOwner)
+    : TComponent(AOwner), FPeer(std::make_unique<cube::TTimerPeer>()) {
+  QTimer& timer = FPeer->Timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setInterval(FInterval);
+  QObject::connect(&timer, &QTimer::timeout, &timer,
                    [this] { cube::DispatchEvent([this] { OnTimer(this); }); });
 }
+
+TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool Value) {
   if (Value == FEnabled)
     return;
   if (!Value) {
-    FTimer.stop();
+    FPeer->Timer.stop();
     FEnabled = false;
     return;
   }
-  FTimer.start();
-  if (!FTimer.isActive())
+  FPeer->Timer.start();
+  if (!FPeer->Timer.isActive())
     throw EOutOfResources("Not enough timers available");
   FEnabled = true;
 }
 
 void TTimer::SetInterval(int Milliseconds) {
-  FTimer.setInterval(Milliseconds);
+  FInterval = Milliseconds;
+  FPeer->Timer.setInterval(Milliseconds);
 }

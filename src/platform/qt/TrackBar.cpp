@@ -1,4 +1,4 @@
-#include "platform/qt/TrackBar.h"
+#include "platform/window/TrackBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +9,10 @@
 
 #include <algorithm>
 
-#include "platform/qt/EventDispatch.h"
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/TrackBarSlider.h"
+#include "platform/qt/Widgets.h"
+#include "platform/window/Form.h"
 
 namespace {
 
@@ -71,9 +74,14 @@ void cube::TTrackBarSlider::mouseReleaseEvent(QMouseEvent* Event) {
   }
 }
 
+cube::TTrackBarSlider* cube::SliderOf(const TTrackBar& TrackBar) {
+  return static_cast<TTrackBarSlider*>(WidgetOf(TrackBar));
+}
+
 TTrackBar::TTrackBar(TForm* AOwner)
-    : TControl(AOwner, new cube::TTrackBarSlider(AOwner->Widget())) {
-  cube::TTrackBarSlider* slider = Slider();
+    : TControl(AOwner, std::make_unique<cube::TControlPeer>(
+                           new cube::TTrackBarSlider(cube::WidgetOf(*AOwner)))) {
+  cube::TTrackBarSlider* slider = cube::SliderOf(*this);
   slider->setSingleStep(1);
   slider->setPageStep(2);
   slider->setTickPosition(QSlider::TicksBelow);
@@ -83,38 +91,21 @@ TTrackBar::TTrackBar(TForm* AOwner)
   // Every step the user makes notifies, whether or not the position moved; at that moment the
   // slider already shows the step's position.
   QObject::connect(slider, &QAbstractSlider::actionTriggered, slider,
-                   [this](int) { UserScrolled(); });
-  slider->OnGestureEnd = [this] { UserScrolled(); };
+                   [this, slider](int) { UserScrolled(slider->sliderPosition()); });
+  slider->OnGestureEnd = [this, slider] { UserScrolled(slider->sliderPosition()); };
 }
 
 void TTrackBar::ShowPosition() {
-  const QSignalBlocker quiet(Slider());
-  Slider()->setRange(FMin, FMax);
-  Slider()->setValue(FPosition);
+  cube::TTrackBarSlider* slider = cube::SliderOf(*this);
+  const QSignalBlocker quiet(slider);
+  slider->setRange(FMin, FMax);
+  slider->setValue(FPosition);
 }
 
-void TTrackBar::UserScrolled() {
-  FPosition = std::clamp(Slider()->sliderPosition(), FMin, FMax);
-  cube::DispatchEvent([this] { OnChange(this); });
+int TTrackBar::LineSize() const {
+  return cube::SliderOf(*this)->singleStep();
 }
 
-void TTrackBar::SetMax(int Value) {
-  if (Value < FMin)
-    return;
-  FMax = Value;
-  const int clamped = std::min(FPosition, FMax);
-  const bool moved = clamped != FPosition;
-  FPosition = clamped;
-  ShowPosition();
-  if (moved)
-    OnChange(this);
-}
-
-void TTrackBar::SetPosition(int Value) {
-  const int clamped = std::clamp(Value, FMin, FMax);
-  if (clamped == FPosition)
-    return;
-  FPosition = clamped;
-  ShowPosition();
-  OnChange(this);
+int TTrackBar::PageSize() const {
+  return cube::SliderOf(*this)->pageStep();
 }

@@ -1,9 +1,9 @@
-#include "platform/qt/WorkArea.h"
+#include "platform/window/WorkArea.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-bool SystemParametersInfoA(uint32_t Action, uint32_t, void* Param, uint32_t) {
+bool SystemParametersInfoA(uint32_t Action, uint32_t, TRect* Param, uint32_t) {
   if (Action != SPI_GETWORKAREA || Param == nullptr)
     return false;
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -13,7 +13,6 @@ bool SystemParametersInfoA(uint32_t Action, uint32_t, void* Param, uint32_t) {
   if (!area.isValid())
     return false;
   // Right and bottom are exclusive, as a work area's are.
-  *static_cast<TRect*>(Param) = {area.left(), area.top(), area.left() + area.width(),
-                                 area.top() + area.height()};
+  *Param = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
   return true;
 }

@@ -1,17 +1,14 @@
 // TLabel: a line of text on the form.
 #pragma once
 
-#include <QLabel>
-
 #include <string>
 
-#include "platform/qt/Control.h"
+#include "platform/window/Control.h"
 
 class TLabel : public TControl {
  public:
-  TLabel(TForm* AOwner, const std::string& Caption)
-      : TControl(AOwner, new QLabel(QString::fromStdString(Caption), AOwner->Widget())) {}
-  std::string Caption() const { return static_cast<QLabel*>(Widget())->text().toStdString(); }
+  TLabel(TForm* AOwner, const std::string& Caption);
+  std::string Caption() const;
 
   // With AutoSize the label takes its place from Left and Top and its size from its caption in
   // its font, as much as the letters reach, so that no letter is cut.

@@ -5,8 +5,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/qt/Object.h"
+#include "platform/window/Object.h"
 
 class TOpenPictureDialog : public TComponent {
  public:
@@ -19,6 +21,7 @@ class TOpenPictureDialog : public TComponent {
 
   // Entries "description|pattern", separated by '|'.
   std::string Filter;
+  // Paths in UTF-8.
   std::string FileName;
   std::string InitialDir;
 
@@ -31,6 +34,8 @@ class TOpenPictureDialog : public TComponent {
 };
 
 namespace cube {
-// The dialog's name filters for the toolkit: "Bitmaps (*.bmp)|*.bmp" becomes "Bitmaps (*.bmp)".
-std::string ToolkitNameFilters(const std::string& Filter);
+// The dialog's entries as (description, patterns) pairs: "Bitmaps (*.bmp)|*.bmp" gives one.
+std::vector<std::pair<std::string, std::string>> FilterEntries(const std::string& Filter);
+// A path made absolute, the way the dialog reports it.
+std::string AbsolutePath(const std::string& Path);
 }  // namespace cube

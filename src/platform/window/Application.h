@@ -1,30 +1,31 @@
-// The application object: starts the toolkit, creates forms, runs the message loop, and shows
-// errors that escape event handlers in the standard error box.
+// The application object: starts the platform's window system, creates forms, runs the message
+// loop, and shows errors that escape event handlers in the standard error box.
 #pragma once
 
-#include <QApplication>
-
-#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
-#include "platform/qt/EventDispatch.h"
-#include "platform/qt/Object.h"
+#include "platform/window/EventDispatch.h"
+#include "platform/window/Object.h"
 
 class TForm;
+
+namespace cube {
+// The platform's side of the application: its connection to the window system.
+class TApplicationPeer;
+}  // namespace cube
 
 class TApplication : public TComponent {
  public:
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit with the program's command line, so that the toolkit's own options
-  // (-platform, -display, ...) work; Argv must stay valid for the whole run. The window is
-  // scaled as a whole for the screen's resolution. Returns false, having said so on stderr, when
-  // no display could be opened.
+  // Starts the window system with the program's command line, so that the platform's own
+  // options work; Argv must stay valid for the whole run. Windows are scaled as a whole for the
+  // screen's resolution. Returns false, having said so on stderr, when no display could be
+  // opened.
   bool Initialize(int argc = 0, char** argv = nullptr);
 
   // Creates a form owned by the application. Reference points at the form before its
@@ -41,18 +42,24 @@ class TApplication : public TComponent {
   // Where errors escaping the handlers of forms and controls end (cube::DispatchEvent runs
   // them): OnException when bound, otherwise the standard error box.
   void HandleException(const std::string& Message);
-  // A modal box with the message, the application's title as caption, an error icon and OK.
+  // A modal box with the message, the application's title as caption, an error icon and OK,
+  // above the window the user works in.
   void ShowException(const std::string& Message);
 
   TForm* MainForm() const { return FMainForm; }
+  // The program's file name without its folder, as messages on stderr name it.
+  const std::string& ProgramName() const { return FProgramName; }
 
   std::string Title;
   std::function<void(const std::string& Message)> OnException;
   // Set before Initialize. The name of the desktop entry that describes the program (without
-  // ".desktop"), by which desktops match its windows to the entry; and the image files of its
-  // icon, the same picture at several sizes, which every window shows.
+  // ".desktop"), by which desktops match its windows to the entry.
   std::string DesktopFileName;
-  std::vector<std::string> IconFiles;
+  // Set before Initialize: forms are made and drawn as on a screen, but no display is needed
+  // and nothing is shown (tools that render the window's frames).
+  bool OffScreen = false;
+
+  cube::TApplicationPeer* Peer() const { return FPeer.get(); }
 
  private:
   // Makes Form the main form if it is the first, then runs its OnCreate. Returns false, with
@@ -60,13 +67,13 @@ class TApplication : public TComponent {
   bool AfterCreate(TForm* Form);
   // Forgets the main form when it is released.
   void ComponentReleased(TComponent* Component) override;
+  // Takes the program's name from its command line.
+  void TakeProgramName(int argc, char** argv);
 
-  int FArgc = 1;
-  char* FProgramArgv[2] = {nullptr, nullptr};
   std::string FProgramName;
-  // Created by Initialize and released by Run. Never released at exit: the toolkit cannot be
+  // Made by Initialize, released by Run. Never released at exit: the window system cannot be
   // torn down once the program's static objects are going.
-  QApplication* FQt = nullptr;
+  std::unique_ptr<cube::TApplicationPeer> FPeer;
   TForm* FMainForm = nullptr;
   TComponent* FMainComponent = nullptr;  // the same form, as the owner's release notice names it
 };

@@ -1,4 +1,4 @@
-#include "platform/qt/EventDispatch.h"
+#include "platform/window/EventDispatch.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // (loading a large image): the user sees that it is busy rather than frozen.
 #pragma once
 
-#include <QCursor>
+#include <memory>
 
 class TForm;
 
@@ -17,10 +17,12 @@ class TBusyCursor {
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 
+  // What the platform keeps to give the cursor back.
+  struct TPrevious;
+
  private:
   TForm& FWindow;
-  bool FHadOwnCursor;
-  QCursor FPrevious;
+  std::unique_ptr<TPrevious> FPrevious;
 };
 
 }  // namespace cube

@@ -1,0 +1,45 @@
+#include "platform/window/Application.h"
+
+#include "platform/window/Form.h"
+
+void TApplication::TakeProgramName(int argc, char** argv) {
+  FProgramName = argc > 0 && argv && argv[0] ? argv[0] : "cube";
+  const size_t slash = FProgramName.find_last_of("/\\");
+  if (slash != std::string::npos)
+    FProgramName.erase(0, slash + 1);
+  if (Title.empty())
+    Title = FProgramName;
+}
+
+bool TApplication::AfterCreate(TForm* Form) {
+  if (FMainForm == nullptr) {
+    FMainForm = Form;
+    FMainComponent = Form;
+    Form->EndsMessageLoop = true;
+  }
+  try {
+    Form->DoCreate();
+    return true;
+  } catch (...) {
+    // A form whose creation failed is not used: the program must not paint or render with
+    // objects that do not exist.
+    HandleException(cube::CurrentExceptionMessage());
+    delete Form;
+    return false;
+  }
+}
+
+void TApplication::ComponentReleased(TComponent* Component) {
+  if (Component == FMainComponent) {
+    FMainForm = nullptr;
+    FMainComponent = nullptr;
+  }
+}
+
+void TApplication::HandleException(const std::string& Message) {
+  if (OnException) {
+    OnException(Message);
+    return;
+  }
+  ShowException(Message);
+}

@@ -1,0 +1,31 @@
+#include "platform/window/Form.h"
+
+#include "platform/window/EventDispatch.h"
+
+void TForm::DoCreate() {
+  OnCreate(this);
+}
+
+void TForm::WMWindowPosChanging(TWMWindowPosChanging&) {}
+
+void TForm::PaintWith(HDC Painted) {
+  FCanvas.FHandle = Painted;
+  cube::DispatchEvent([&] { OnPaint(this); });
+  FCanvas.FHandle = FWindowDC;
+}
+
+bool TForm::CloseQuery() {
+  bool canClose = true;
+  bool answered = false;
+  cube::DispatchEvent([&] {
+    OnCloseQuery(this, canClose);
+    answered = true;
+  });
+  return answered && canClose;
+}
+
+void TForm::RequestPlace(WINDOWPOS& Place) {
+  TWMWindowPosChanging message;
+  message.WindowPos = &Place;
+  cube::DispatchEvent([&] { WMWindowPosChanging(message); });
+}
