@@ -10,6 +10,10 @@
 
 namespace {
 
+using cube::BI_RGB;
+using cube::BITMAPINFOHEADER;
+using cube::DIB_RGB_COLORS;
+using cube::DWORD;
 using cube::FillWords;
 using cube::FillWordsToward;
 
@@ -55,9 +59,9 @@ TBmpSpeed::~TBmpSpeed() {
   DeleteObject(FBitmap);
 }
 
-void TBmpSpeed::Draw(HDC DC, int32_t X, int32_t Y) const {
+void TBmpSpeed::Draw(cube::HDC DC, int32_t X, int32_t Y) const {
   SetDIBitsToDevice(DC, X, Y, static_cast<DWORD>(FWidth), static_cast<DWORD>(FHeight), 0, 0, 0,
-                    static_cast<UINT>(FHeight), FBits, &FInfo, DIB_RGB_COLORS);
+                    static_cast<cube::UINT>(FHeight), FBits, &FInfo, DIB_RGB_COLORS);
 }
 
 void TBmpSpeed::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {

@@ -40,7 +40,7 @@ class TBmpSpeed {
   }
 
   // Copies the whole surface to DC with its top-left pixel at (X, Y).
-  void Draw(HDC DC, int32_t X, int32_t Y) const;
+  void Draw(cube::HDC DC, int32_t X, int32_t Y) const;
 
   // Columns Left .. Right - 1, rows Top .. Bottom - 1: a one-pixel border of the raw FPenColor
   // around an inside of the raw FBrushColor.
@@ -82,11 +82,11 @@ class TBmpSpeed {
 
   int32_t FRowBytes = 0;
   void* FScratch = nullptr;  // 5000-byte work block, owned; nothing reads it
-  HBITMAP FBitmap = nullptr;
+  cube::HBITMAP FBitmap = nullptr;
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   int32_t FImageSize = 0;
   void* FBits = nullptr;
-  BITMAPINFOHEADER FHeader{};
-  BITMAPINFO FInfo{};
+  cube::BITMAPINFOHEADER FHeader{};
+  cube::BITMAPINFO FInfo{};
 };

@@ -35,7 +35,7 @@ void DrawScene(const TScene& Scene, const TSceneSettings& Settings, TBmpSpeed& S
 }  // namespace cube
 
 std::string RenderScene(const cube::TScene& Scene, const cube::TFrameBuffers& Frames,
-                        const cube::TSceneControls& Controls, HDC DC,
+                        const cube::TSceneControls& Controls, cube::HDC DC,
                         std::string_view DecimalSeparator) {
   int64_t frequency = 0, t0 = 0, t1 = 0;
   QueryPerformanceFrequency(&frequency);

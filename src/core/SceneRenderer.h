@@ -55,5 +55,5 @@ void DrawWireTriangle(TTriangle2 T, TBmpSpeed& S);
 // DecimalSeparator. If the span measured no time at all, the frame stays presented and flipped
 // and std::domain_error reports the division by zero.
 std::string RenderScene(const cube::TScene& Scene, const cube::TFrameBuffers& Frames,
-                        const cube::TSceneControls& Controls, HDC DC,
+                        const cube::TSceneControls& Controls, cube::HDC DC,
                         std::string_view DecimalSeparator);

@@ -12,8 +12,10 @@
 #include "image/CheckedSize.h"
 #include "platform/SectionMemory.h"
 
+namespace cube {
+
 struct DIBSection {
-  cube::TSectionMemory Memory;
+  TSectionMemory Memory;
   uint64_t Serial;
 };
 
@@ -53,17 +55,17 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
   }
   const int64_t rows = std::llabs(Info->bmiHeader.biHeight);
   const std::optional<uint64_t> bytes =
-      cube::CheckedProduct({Info->bmiHeader.biWidth, 4, rows}, cube::kMaxDIBSectionBytes);
+      CheckedProduct({Info->bmiHeader.biWidth, 4, rows}, kMaxDIBSectionBytes);
   if (!bytes)
     return nullptr;
 
-  const cube::TSectionMemory memory = cube::AllocateSectionMemory(static_cast<size_t>(*bytes));
+  const TSectionMemory memory = AllocateSectionMemory(static_cast<size_t>(*bytes));
   if (memory.Bits == nullptr)
     return nullptr;
   TSectionRegistry& registry = Registry();
   auto* section = new (std::nothrow) DIBSection{memory, ++registry.LastSerial};
   if (section == nullptr) {
-    cube::ReleaseSectionMemory(memory);
+    ReleaseSectionMemory(memory);
     return nullptr;
   }
   if (memory.FileDescriptor >= 0) {
@@ -89,12 +91,10 @@ bool DeleteObject(HBITMAP Object) {
     if (onRelease)
       onRelease(Object->Serial);
   }
-  cube::ReleaseSectionMemory(Object->Memory);
+  ReleaseSectionMemory(Object->Memory);
   delete Object;
   return true;
 }
-
-namespace cube {
 
 std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes) {
   TSectionRegistry& registry = Registry();
@@ -117,8 +117,6 @@ void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler) {
   const std::lock_guard<std::mutex> hold(registry.Lock);
   registry.OnRelease = std::move(Handler);
 }
-
-}  // namespace cube
 
 int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,
                       UINT StartScan, UINT Lines, const void* Bits, const BITMAPINFO* Info,
@@ -168,3 +166,5 @@ int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, 
   }
   return static_cast<int>(bitmapRows);
 }
+
+}  // namespace cube

@@ -1,6 +1,10 @@
 // The device-independent-bitmap services the frame surface is built on: a bitmap description,
 // a section of pixel memory that belongs to a handle, and the copy of such pixels to a device
-// context. Plain C++; the window's device context lives with the Qt layer.
+// context. Plain C++; each window layer gives the window's device context.
+//
+// The names are the familiar ones, in namespace cube: a file of the Windows layer sees the
+// system's own beside them, and the constants the system defines as macros are then the
+// system's.
 #pragma once
 
 #include <cstddef>
@@ -8,14 +12,31 @@
 #include <functional>
 #include <optional>
 
+// Anything pixels can be copied to. The window's context and an in-memory image implement it.
+class TDeviceContext {
+ public:
+  virtual ~TDeviceContext() = default;
+
+  // Receives a 32-bit top-down block of Width x Height pixel words (0x00RRGGBB), RowBytes apart,
+  // to be placed with its top-left corner at (X, Y). Pixels outside the context are dropped.
+  virtual void PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                         const uint32_t* Pixels, int32_t RowBytes) = 0;
+};
+
+namespace cube {
+
 using DWORD = uint32_t;
 using LONG = int32_t;
 using WORD = uint16_t;
 using BYTE = uint8_t;
 using UINT = uint32_t;
 
+#if !defined(BI_RGB)
 inline constexpr DWORD BI_RGB = 0;
+#endif
+#if !defined(DIB_RGB_COLORS)
 inline constexpr UINT DIB_RGB_COLORS = 0;
+#endif
 
 struct BITMAPINFOHEADER {
   DWORD biSize;
@@ -49,19 +70,8 @@ struct DIBSection;
 using HBITMAP = DIBSection*;
 using HANDLE = void*;
 
-// Anything pixels can be copied to. The window's context and an in-memory image implement it.
-class TDeviceContext {
- public:
-  virtual ~TDeviceContext() = default;
-
-  // Receives a 32-bit top-down block of Width x Height pixel words (0x00RRGGBB), RowBytes apart,
-  // to be placed with its top-left corner at (X, Y). Pixels outside the context are dropped.
-  virtual void PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
-                         const uint32_t* Pixels, int32_t RowBytes) = 0;
-};
 using HDC = TDeviceContext*;
 
-namespace cube {
 // The largest pixel memory a section may hold; a larger request fails like an exhausted system.
 inline constexpr size_t kMaxDIBSectionBytes = size_t{1} << 30;
 
@@ -83,7 +93,6 @@ std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes);
 // Handler is called with the Serial of every section released from now on, before its memory
 // goes, so that whoever mapped that memory elsewhere can let it go; an empty one stops the calls.
 void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler);
-}  // namespace cube
 
 // Allocates the pixel memory described by Info (32 bits per pixel, BI_RGB, either row order)
 // and stores its address in *Bits. On failure returns 0 and sets *Bits to nullptr. The memory is
@@ -102,3 +111,5 @@ bool DeleteObject(HBITMAP Object);
 int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,
                       UINT StartScan, UINT Lines, const void* Bits, const BITMAPINFO* Info,
                       UINT Usage);
+
+}  // namespace cube

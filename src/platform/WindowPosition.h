@@ -1,5 +1,6 @@
 // A window's proposed place as a window-position request carries it, and the rectangle of a
-// desktop's work area it may snap to. Plain data; the Qt layer fills them in.
+// desktop's work area it may snap to. Plain data; the window layer fills them in. The request's
+// record is cube::WINDOWPOS: a file of the Windows layer sees the system's own beside it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+namespace cube {
+
 // The outer left, top, width and height a move or resize proposes, in screen pixels. A handler
 // may change them before they take effect.
 struct WINDOWPOS {
@@ -16,7 +19,9 @@ struct WINDOWPOS {
   uint32_t flags = 0;
 };
 
+}  // namespace cube
+
 // The window-position-changing message: the request it carries.
 struct TWMWindowPosChanging {
-  WINDOWPOS* WindowPos = nullptr;
+  cube::WINDOWPOS* WindowPos = nullptr;
 };

@@ -33,7 +33,7 @@ TEST(EdgeSnap, TwentyPixelsInsideOrOutsideAnEdgeLandOnIt) {
       {"far from every edge", 300, 300, 400, 300, 300, 300},
   };
   for (const Case& c : cases) {
-    WINDOWPOS place{c.x, c.y, c.cx, c.cy, 0x1234};
+    cube::WINDOWPOS place{c.x, c.y, c.cx, c.cy, 0x1234};
     SnapToWorkArea(area, place);
     EXPECT_EQ(place.x, c.wantX) << c.what;
     EXPECT_EQ(place.y, c.wantY) << c.what;
@@ -45,11 +45,11 @@ TEST(EdgeSnap, TwentyPixelsInsideOrOutsideAnEdgeLandOnIt) {
 
 TEST(EdgeSnap, WorkAreaNotAtTheOriginAndExtremePlaces) {
   const TRect area{100, 50, 900, 650};
-  WINDOWPOS place{110, 465, 200, 200, 0};
+  cube::WINDOWPOS place{110, 465, 200, 200, 0};
   SnapToWorkArea(area, place);
   EXPECT_EQ(place.x, 100);
   EXPECT_EQ(place.y, 450);  // the bottom edge at 650
-  WINDOWPOS far{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, 0};
+  cube::WINDOWPOS far{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX, 0};
   SnapToWorkArea(area, far);  // no overflow, nothing near
   EXPECT_EQ(far.x, INT32_MIN);
   EXPECT_EQ(far.y, INT32_MAX);

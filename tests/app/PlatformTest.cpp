@@ -151,7 +151,7 @@ TEST_F(PlatformTest, TimerTicksOnlyWhileEnabled) {
 TEST_F(PlatformTest, WindowDeviceContextShowsPixelsOnlyOnAVisibleWindow) {
   uint32_t pixels[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00123456};
   gProbe->SetClientSize(100, 100);
-  HDC dc = gProbe->Canvas()->Handle();
+  cube::HDC dc = gProbe->Canvas()->Handle();
   dc->PutPixels(0, 0, 2, 2, pixels, 8);  // hidden: shows nothing
   gProbe->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(*gProbe)));

@@ -8,7 +8,7 @@ void TForm::DoCreate() {
 
 void TForm::WMWindowPosChanging(TWMWindowPosChanging&) {}
 
-void TForm::PaintWith(HDC Painted) {
+void TForm::PaintWith(cube::HDC Painted) {
   FCanvas.FHandle = Painted;
   cube::DispatchEvent([&] { OnPaint(this); });
   FCanvas.FHandle = FWindowDC;
@@ -24,7 +24,7 @@ bool TForm::CloseQuery() {
   return answered && canClose;
 }
 
-void TForm::RequestPlace(WINDOWPOS& Place) {
+void TForm::RequestPlace(cube::WINDOWPOS& Place) {
   TWMWindowPosChanging message;
   message.WindowPos = &Place;
   cube::DispatchEvent([&] { WMWindowPosChanging(message); });

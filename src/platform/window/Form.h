@@ -27,11 +27,11 @@ class TFormPeer;
 // repainted; otherwise the window's own.
 class TCanvas {
  public:
-  HDC Handle() const { return FHandle; }
+  cube::HDC Handle() const { return FHandle; }
 
  private:
   friend class TForm;
-  HDC FHandle = nullptr;
+  cube::HDC FHandle = nullptr;
 };
 
 class TForm : public TComponent {
@@ -81,11 +81,11 @@ class TForm : public TComponent {
 
   // What the platform's window calls.
   // A paint: OnPaint runs with the canvas handing out Painted, then the window's own context.
-  void PaintWith(HDC Painted);
+  void PaintWith(cube::HDC Painted);
   // A close request: whether OnCloseQuery lets the window close. An error in it says no.
   bool CloseQuery();
   // A proposed place of the window's outer corner and size: WMWindowPosChanging may move it.
-  void RequestPlace(WINDOWPOS& Place);
+  void RequestPlace(cube::WINDOWPOS& Place);
 
   cube::TFormPeer& Peer() const { return *FPeer; }
 
@@ -95,5 +95,6 @@ class TForm : public TComponent {
   TFormBorderStyle FBorderStyle = bsSizeable;
   TFormStyle FFormStyle = fsNormal;
   uint32_t FColor = 0xF0F0F0;
-  HDC FWindowDC = nullptr;  // the window's own context, which the canvas hands out between paints
+  cube::HDC FWindowDC =
+      nullptr;  // the window's own context, which the canvas hands out between paints
 };

@@ -5,7 +5,10 @@
 
 #include "platform/WindowPosition.h"
 
+// A file of the Windows layer sees the system's own macro instead.
+#if !defined(SPI_GETWORKAREA)
 inline constexpr uint32_t SPI_GETWORKAREA = 0x0030;
+#endif
 
 // SPI_GETWORKAREA: the primary display's work area into *Param. Returns false when it cannot be
 // read, leaving *Param alone.
