@@ -1,0 +1,41 @@
+#include "platform/window/CheckBox.h"
+
+#include "platform/win32/FormPeer.h"
+#include "platform/win32/WideText.h"
+#include "platform/window/EventDispatch.h"
+#include "platform/window/Form.h"
+
+TCheckBox::TCheckBox(TForm* AOwner, const std::string& Caption)
+    : TControl(AOwner, std::make_unique<cube::TControlPeer>(*AOwner, L"BUTTON", BS_AUTOCHECKBOX,
+                                                            Caption)) {
+  Peer().Control = this;
+  // The box has already changed when it says it was clicked.
+  Peer().OnCommand = [](void* Control, WORD Code) {
+    if (Code == BN_CLICKED) {
+      auto* box = static_cast<TCheckBox*>(Control);
+      cube::DispatchEvent([box] { box->OnClick(box); });
+    }
+  };
+}
+
+bool TCheckBox::Checked() const {
+  return SendMessageW(Peer().Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TCheckBox::SetChecked(bool Value) {
+  if (Value == Checked())
+    return;
+  SendMessageW(Peer().Handle(), BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
+  OnClick(this);
+}
+
+void TCheckBox::Click() {
+  SendMessageW(Peer().Handle(), BM_SETCHECK, Checked() ? BST_UNCHECKED : BST_CHECKED, 0);
+  cube::DispatchEvent([this] { OnClick(this); });
+}
+
+std::string TCheckBox::Caption() const {
+  wchar_t text[256] = {};
+  GetWindowTextW(Peer().Handle(), text, 256);
+  return cube::Utf8Text(text);
+}
