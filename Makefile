@@ -4,6 +4,7 @@ RELEASE := $(BUILD)/release
 ASAN    := $(BUILD)/asan
 SOFT    := $(BUILD)/soft
 AARCH64 := $(BUILD)/aarch64
+WINDOWS := $(BUILD)/windows
 ARM64_QT := $(BUILD)/arm64-qt
 FUZZ    := $(BUILD)/fuzz
 FUZZ_SECONDS ?= 600
@@ -18,12 +19,16 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick
 # Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
+# Cross-building for 64-bit Windows with MinGW-w64 and running the tests there under Wine.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
-                    libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES)
+                    libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \
+                    $(WINDOWS_PACKAGES)
 
-.PHONY: all build run package test test-release test-asan test-soft test-aarch64 fuzz fuzz-short \
-        fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 clean
+.PHONY: all build run package test test-release test-asan test-soft test-aarch64 test-windows \
+        fuzz fuzz-short fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 \
+        deps-windows clean
 
 all: build
 
@@ -92,6 +97,20 @@ test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
 	      -DCUBE_AARCH64_QT_ROOT=$(abspath $(ARM64_QT)) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(AARCH64)
 	cd $(AARCH64) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
+
+# The rendering core, its platform layer and their tests for 64-bit Windows (no window yet), built
+# with MinGW-w64; the tests run under Wine in a prefix of the build's own, booted once. Their
+# frames must be the bytes of the x86-64 Linux build.
+deps-windows:
+	@scripts/ensure-packages $(WINDOWS_PACKAGES)
+
+test-windows: deps-windows
+	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-toolchain.cmake -DCUBE_TESTS=ON \
+	      -DCUBE_BENCH=OFF
+	cmake --build $(WINDOWS)
+	scripts/wine-prefix $(WINDOWS)/wine-prefix
+	cd $(WINDOWS) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.

@@ -2,14 +2,17 @@
 //
 // It is left uninitialised: whoever asks for it writes every element it will read, and clearing
 // tens of megabytes first would cost as much again. Blocks of a huge page or more start on a
-// huge-page boundary, and the kernel is asked to back their whole huge pages with huge pages:
-// filling a block then takes a few faults instead of thousands, and a frame's texel fetches,
-// scattered over the whole block, miss the address translation caches far less. Every block
-// comes from the global operator new (its aligned form for the large ones), so that tests that
-// replace it see all of it.
+// huge-page boundary, and on Linux the kernel is asked to back their whole huge pages with huge
+// pages: filling a block then takes a few faults instead of thousands, and a frame's texel
+// fetches, scattered over the whole block, miss the address translation caches far less. (Windows
+// gives large pages only to programs that hold a privilege for them: there the alignment is all.)
+// Every block comes from the global operator new (its aligned form for the large ones), so that
+// tests that replace it see all of it.
 #pragma once
 
+#if defined(__linux__)
 #include <sys/mman.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,16 @@
 namespace cube {
 
 inline constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// Only advice: without transparent huge pages the block is made of small pages.
+inline void AdviseHugePages(void* Data, size_t Bytes) {
+#if defined(__linux__)
+  ::madvise(Data, Bytes, MADV_HUGEPAGE);
+#else
+  (void)Data;
+  (void)Bytes;
+#endif
+}
 
 template <class T>
 class TPixelMemory {
@@ -37,10 +50,9 @@ class TPixelMemory {
       return;
     }
     FData = static_cast<T*>(::operator new (bytes, std::align_val_t{kHugePageBytes}));
-    // Only advice: without transparent huge pages the block is made of small pages. A last part
-    // smaller than a huge page stays in small pages, so that it takes no more memory than it
-    // needs.
-    ::madvise(FData, bytes / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
+    // A last part smaller than a huge page stays in small pages, so that it takes no more memory
+    // than it needs.
+    AdviseHugePages(FData, bytes / kHugePageBytes * kHugePageBytes);
   }
   TPixelMemory(TPixelMemory&& Other) noexcept
       : FData(std::exchange(Other.FData, nullptr)),

@@ -10,14 +10,26 @@
 #include <vector>
 
 #include "image/CheckedSize.h"
+#if defined(_WIN32)
+#include "platform/win32/GdiBridge.h"
+#else
 #include "platform/SectionMemory.h"
+#endif
 
 namespace cube {
 
+#if defined(_WIN32)
+// On Windows a section is the system's own, so that the window's context can take its pixels
+// with the system's copy; no display server maps memory files there.
+struct DIBSection {
+  void* Handle;  // the real HBITMAP
+};
+#else
 struct DIBSection {
   TSectionMemory Memory;
   uint64_t Serial;
 };
+#endif
 
 namespace {
 
@@ -59,6 +71,19 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
   if (!bytes)
     return nullptr;
 
+#if defined(_WIN32)
+  void* bits = nullptr;
+  void* handle = win32::CreateSection(Info->bmiHeader.biWidth, Info->bmiHeader.biHeight, &bits);
+  if (handle == nullptr)
+    return nullptr;
+  auto* section = new (std::nothrow) DIBSection{handle};
+  if (section == nullptr) {
+    win32::DeleteSection(handle);
+    return nullptr;
+  }
+  *Bits = bits;
+  return section;
+#else
   const TSectionMemory memory = AllocateSectionMemory(static_cast<size_t>(*bytes));
   if (memory.Bits == nullptr)
     return nullptr;
@@ -74,11 +99,15 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bit
   }
   *Bits = memory.Bits;
   return section;
+#endif
 }
 
 bool DeleteObject(HBITMAP Object) {
   if (Object == nullptr)
     return false;
+#if defined(_WIN32)
+  cube::win32::DeleteSection(Object->Handle);
+#else
   if (Object->Memory.FileDescriptor >= 0) {
     TSectionRegistry& registry = Registry();
     std::function<void(uint64_t)> onRelease;
@@ -92,11 +121,18 @@ bool DeleteObject(HBITMAP Object) {
       onRelease(Object->Serial);
   }
   ReleaseSectionMemory(Object->Memory);
+#endif
   delete Object;
   return true;
 }
 
 std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes) {
+#if defined(_WIN32)
+  // Memory files are the Linux display servers' way; on Windows no section has a share.
+  (void)Pixels;
+  (void)Bytes;
+  return std::nullopt;
+#else
   TSectionRegistry& registry = Registry();
   const std::lock_guard<std::mutex> hold(registry.Lock);
   const auto address = reinterpret_cast<uintptr_t>(Pixels);
@@ -110,6 +146,7 @@ std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes) 
                          static_cast<size_t>(address - first), section->Serial};
   }
   return std::nullopt;
+#endif
 }
 
 void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler) {

@@ -97,8 +97,9 @@ void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler);
 // Allocates the pixel memory described by Info (32 bits per pixel, BI_RGB, either row order)
 // and stores its address in *Bits. On failure returns 0 and sets *Bits to nullptr. The memory is
 // not initialised. Where the system allows, it is a memory file that a display server on this
-// machine can read directly (FindSectionShare). hdc, hSection and offset are accepted for the
-// familiar shape and must be 0.
+// machine can read directly (FindSectionShare); on Windows it is the system's own DIB section
+// (platform/win32/GdiBridge.h), which no share describes. hdc, hSection and offset are accepted for
+// the familiar shape and must be 0.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* Info, UINT Usage, void** Bits, HANDLE hSection,
                          DWORD offset);
 

@@ -49,7 +49,8 @@ TEST(SceneGeometry, RotationHoldsTheSineAndCosineOfEachSliderPosition) {
     const auto expectTable = [](int32_t q, Extended sine, Extended cosine) {
       EXPECT_EQ(SoftOf(sine), kSliderSines[q].Sin) << q;
       EXPECT_EQ(SoftOf(cosine), kSliderSines[q].Cos) << q;
-#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64 && !defined(_WIN32)
+      // The library the table was written from (not MinGW-w64's, see SliderSineTableTest.cpp).
       const long double angle = (long double)q * X87Of(SoftOf(AngleStepFor(360)));
       EXPECT_TRUE(SameBits(SoftOf(sine), SoftOfX87(sinl(angle)))) << q;
       EXPECT_TRUE(SameBits(SoftOf(cosine), SoftOfX87(cosl(angle)))) << q;

@@ -14,7 +14,10 @@
 #include "core/number/SliderSineTable.h"
 #include "support/X87Bits.h"
 
-#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+// The table was written from the GNU C library's sinl and cosl. MinGW-w64's, on Windows, are
+// other functions that differ from them in the last bit at some angles: there the table is the
+// data it is, and the frames drawn with it are checked against the x87 Linux build's instead.
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64 && !defined(_WIN32)
 
 namespace {
 

@@ -21,6 +21,30 @@ using namespace cube;
 
 namespace {
 
+// What the C library reports of a block it gave, and its aligned blocks.
+#if defined(_WIN32)
+size_t UsableSize(void* p) {
+  return _msize(p);
+}
+void* AllocateAligned(size_t size, size_t alignment) {
+  return _aligned_malloc(size, alignment);
+}
+void FreeAligned(void* p) {
+  _aligned_free(p);
+}
+#else
+size_t UsableSize(void* p) {
+  return malloc_usable_size(p);
+}
+void* AllocateAligned(size_t size, size_t alignment) {
+  void* p = nullptr;
+  return ::posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
+}
+void FreeAligned(void* p) {
+  std::free(p);
+}
+#endif
+
 size_t gLargest = 0;  // the largest single allocation while counting
 bool gCounting = false;
 size_t gLive = 0;  // bytes allocated and not yet released
@@ -38,14 +62,14 @@ void Count(size_t size) {
 void* Counted(void* p) {
   if (p == nullptr)
     throw std::bad_alloc();
-  Count(malloc_usable_size(p));
+  Count(UsableSize(p));
   return p;
 }
 
 void Release(void* p) {
   if (p == nullptr)
     return;
-  gLive -= malloc_usable_size(p);
+  gLive -= UsableSize(p);
   std::free(p);
 }
 
@@ -58,8 +82,8 @@ struct AlignedBlock {
 AlignedBlock gAligned[64];
 
 void* Aligned(size_t size, std::align_val_t alignment) {
-  void* p = nullptr;
-  if (::posix_memalign(&p, static_cast<size_t>(alignment), size ? size : 1) != 0)
+  void* p = AllocateAligned(size ? size : 1, static_cast<size_t>(alignment));
+  if (p == nullptr)
     throw std::bad_alloc();
   for (AlignedBlock& block : gAligned)
     if (block.at == nullptr) {
@@ -77,7 +101,7 @@ void ReleaseAligned(void* p) {
     if (block.at == p) {
       gLive -= block.size;
       block = {};
-      std::free(p);
+      FreeAligned(p);
       return;
     }
   std::abort();

@@ -2,9 +2,11 @@
 // and hostile files that must fail cleanly and leave the previous image untouched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -66,6 +68,7 @@ std::string TempPath(const std::string& name) {
   return ::testing::TempDir() + "cube_bitmap_" + std::to_string(::getpid()) + "_" + name;
 }
 
+#if !defined(_WIN32)
 // Should a reader block on the FIFO, after a few seconds a writer opens and closes it, which
 // lets the reader go on: a loader that blocks fails the test instead of hanging it.
 class FifoReleaser {
@@ -96,6 +99,19 @@ class FifoReleaser {
   std::atomic<bool> FDone{false}, FReleased{false};
   std::thread FThread;
 };
+#endif
+
+// Expects the load of Name to fail with the message naming it, and the image to stay 256 wide.
+void ExpectCannotOpen(TBitmap& b, const std::string& name) {
+  try {
+    b.LoadFromFile(name);
+    ADD_FAILURE() << "opened " << name;
+  } catch (const EFOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot open file \"" + name + "\""), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(b.Width(), 256) << "a failed open must not change the image";
+}
 
 }  // namespace
 
@@ -286,27 +302,25 @@ TEST(BitmapLoad, FromFileAndOpenFailuresNameTheFile) {
   EXPECT_EQ(b.Height(), 128);
   std::remove(path.c_str());
 
-  // Missing, and names that are not regular files: a directory, a character device, and a FIFO
-  // with no writer, which must be refused at once rather than wait for one.
+  // Missing, and a directory.
+  for (const std::string& name : {TempPath("no-such-file.bmp"), ::testing::TempDir()})
+    ExpectCannotOpen(b, name);
+#if defined(_WIN32)
+    // Windows has neither FIFOs nor /dev: its own names that are no regular file (devices, pipes,
+    // a file another program holds) are in win32/BitmapFileNameTest.cpp.
+#else
+  // A character device, and a FIFO with no writer, which must be refused at once rather than
+  // wait for one.
   const std::string fifo = TempPath("fifo.bmp");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   {
     const FifoReleaser releaser(fifo);
-    for (const std::string& name :
-         {TempPath("no-such-file.bmp"), ::testing::TempDir(), std::string("/dev/zero"), fifo}) {
-      try {
-        b.LoadFromFile(name);
-        ADD_FAILURE() << "opened " << name;
-      } catch (const EFOpenError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot open file \"" + name + "\""),
-                  std::string::npos)
-            << e.what();
-      }
-      EXPECT_EQ(b.Width(), 256) << "a failed open must not change the image";
-    }
+    for (const std::string& name : {std::string("/dev/zero"), fifo})
+      ExpectCannotOpen(b, name);
     EXPECT_FALSE(releaser.Released()) << "the load blocked on the FIFO until a writer came";
   }
   std::remove(fifo.c_str());
+#endif
 }
 
 TEST(BitmapLoad, TruncatedAtEveryLengthIsRejected) {

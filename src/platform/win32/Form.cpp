@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/FormPeer.h"
+#include "platform/win32/GdiBridge.h"
 #include "platform/win32/WideText.h"
 #include "platform/window/Application.h"
 
@@ -34,18 +35,6 @@ void RegisterFormClass(WNDPROC Procedure) {
   windowClass.lpszClassName = kFormClass;
   RegisterClassExW(&windowClass);
   registered = true;
-}
-
-// The system's description of a block of words, RowBytes apart, top row first.
-::BITMAPINFO WordsInfo(int32_t Height, int32_t RowBytes) {
-  ::BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(::BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = RowBytes / 4;
-  info.bmiHeader.biHeight = -Height;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
 }
 
 }  // namespace
@@ -188,17 +177,14 @@ bool TFormPeer::TabKey(HWND From, bool Backward) {
 
 void TFormPeer::PutBlock(::HDC Dc, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                          const uint32_t* Pixels, int32_t RowBytes) const {
-  const ::BITMAPINFO info = WordsInfo(Height, RowBytes);
   if (FDpi == 96) {
-    ::SetDIBitsToDevice(Dc, X, Y, ::DWORD(Width), ::DWORD(Height), 0, 0, 0, ::UINT(Height), Pixels,
-                        &info, DIB_RGB_COLORS);
+    win32::SetBitsToDevice(Dc, X, Y, Width, Height, Pixels, RowBytes);
     return;
   }
   // Every frame pixel a block of whole screen pixels: the nearest one, never a blend.
   const int left = Scaled(X), top = Scaled(Y);
-  SetStretchBltMode(Dc, COLORONCOLOR);
-  StretchDIBits(Dc, left, top, Scaled(X + Width) - left, Scaled(Y + Height) - top, 0, 0, Width,
-                Height, Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  win32::StretchBitsToDevice(Dc, left, top, Scaled(X + Width) - left, Scaled(Y + Height) - top,
+                             Width, Height, Pixels, RowBytes);
 }
 
 void TFormPeer::Show(bool Centre) {
