@@ -16,19 +16,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QImage>
+#include <vector>
 
 #include "BmpHeader.h"
-#include "CubeIcon.h"
+#include "FramePicture.h"
 #include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
 #include "platform/window/Application.h"
+#include "platform/window/Desktop.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ Options Parse(int argc, char** argv) {
       if (*o.bench < 1)
         Usage("--bench needs at least one frame");
     } else if (arg == "--icon") {
+      if (!cube::MakesIcons())
+        Usage("--icon: this build makes no icons (the Linux build makes them)");
       o.icon = ParseInt(arg, value());
       if (*o.icon < kMinIconSize || *o.icon > kMaxIconSize)
         Usage("--icon needs a size from " + std::to_string(kMinIconSize) + " to " +
@@ -132,25 +135,24 @@ Options Parse(int argc, char** argv) {
 bool WriteBmp(const std::string& path, const TBmpSpeed& frame) {
   const uint32_t pixels = uint32_t(frame.ImageSize());
   const std::string header = cube::BmpHeader(frame.Width(), -frame.Height(), 32, pixels);
-  std::ofstream file(path, std::ios::binary);
+  std::ofstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                     std::ios::binary);
   file.write(header.data(), std::streamsize(header.size()));
   file.write(reinterpret_cast<const char*>(frame.Bits()), std::streamsize(pixels));
   return bool(file);
-}
-
-QImage FrameImage(const TBmpSpeed& frame) {
-  return QImage(frame.Bits(), frame.Width(), frame.Height(), frame.RowBytes(),
-                QImage::Format_RGB32);
-}
-
-bool WritePng(const std::string& path, const QImage& image) {
-  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();
+  // The arguments in UTF-8, whatever the system's own encoding of a command line.
+  std::vector<std::string> arguments = cube::CommandLineArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments)
+    pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  argv = pointers.data();
   const Options options = Parse(argc, argv);
 
   // No display needed: the window is made and drawn, but never shown.
@@ -213,10 +215,9 @@ int main(int argc, char** argv) {
   int status = 0;
   if (!options.out.empty()) {
     const TBmpSpeed& frame = *Buffers[BackIndex ^ 1];
-    const bool written =
-        options.icon ? WritePng(options.out, cube::CubeIcon(FrameImage(frame), *options.icon))
-        : EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame)
-                                        : WritePng(options.out, FrameImage(frame));
+    const bool written = options.icon ? cube::WriteIconPng(options.out, frame, *options.icon)
+                         : EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame)
+                                                         : cube::WriteFramePng(options.out, frame);
     if (!written) {
       std::fprintf(stderr, "cube-render: cannot write %s\n", options.out.c_str());
       status = 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's own build, as a fresh clone's "make" does it, with the test and benchmark
 # libraries out of reach: it configures and builds, and what it builds is the two programs and
-# the texture generator, nothing of the tests or benchmarks.
+# the tools the install and the Windows build take from it (the texture generator, the Windows
+# icon's packer), nothing of the tests or benchmarks.
 #   product_only_build.sh SOURCE
 set -euo pipefail
 source=$1
@@ -13,7 +14,7 @@ cmake -S "$source" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 cmake --build "$work" -j2 >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; exit 1; }
 
-printf '%s\n' cube cube-render tools/make-sample-textures >"$work/expected"
+printf '%s\n' cube cube-render make-windows-icon tools/make-sample-textures >"$work/expected"
 (cd "$work" && find . -name CMakeFiles -prune -o -type f -perm -u+x -print | sed 's|^\./||' |
   sort) >"$work/built"
 diff -u "$work/expected" "$work/built" || { echo "the build made other programs"; exit 1; }

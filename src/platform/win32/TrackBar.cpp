@@ -1,9 +1,9 @@
 #include "platform/window/TrackBar.h"
 
-#include <commctrl.h>
-
 #include "platform/win32/FormPeer.h"
 #include "platform/window/Form.h"
+
+#include <commctrl.h>
 
 TTrackBar::TTrackBar(TForm* AOwner)
     : TControl(AOwner,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cube {
 
@@ -10,5 +11,8 @@ std::string UserDecimalSeparator();
 
 // The folder the running program's file lies in, as an absolute path in UTF-8.
 std::string ProgramFolder();
+
+// The program's command line, argc arguments from its name on, in UTF-8.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 }  // namespace cube
