@@ -9,6 +9,7 @@ TCheckBox::TCheckBox(TForm* AOwner, const std::string& Caption)
     : TControl(AOwner, std::make_unique<cube::TControlPeer>(*AOwner, L"BUTTON", BS_AUTOCHECKBOX,
                                                             Caption)) {
   Peer().Control = this;
+  Peer().FitsCaption = true;
   // The box has already changed when it says it was clicked.
   Peer().OnCommand = [](void* Control, WORD Code) {
     if (Code == BN_CLICKED) {

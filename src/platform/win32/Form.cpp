@@ -328,13 +328,31 @@ void TControlPeer::SetBounds(int Left, int Top, int Width, int Height) {
   Relayout();
 }
 
+int TControlPeer::CaptionWidth() const {
+  const int length = GetWindowTextLengthW(FHandle);
+  std::wstring caption(size_t(length) + 1, L'\0');
+  GetWindowTextW(FHandle, caption.data(), length + 1);
+  ::HDC dc = GetDC(FHandle);
+  HGDIOBJ old = SelectObject(dc, FForm.Font());
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), length, &extent);
+  SelectObject(dc, old);
+  ReleaseDC(FHandle, dc);
+  // The box, the gap the system leaves after it, the text.
+  return GetSystemMetricsForDpi(SM_CXMENUCHECK, ::UINT(FForm.Dpi())) + FForm.Scaled(4) + extent.cx;
+}
+
 void TControlPeer::Relayout() {
   if (FHandle == nullptr)
     return;
   const int left = FForm.Scaled(FBounds.left), top = FForm.Scaled(FBounds.top);
-  SetWindowPos(FHandle, nullptr, left, top, FForm.Scaled(FBounds.right) - left,
-               FForm.Scaled(FBounds.bottom) - top, SWP_NOZORDER | SWP_NOACTIVATE);
-  SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FForm.Font()), TRUE);
+  int width = FForm.Scaled(FBounds.right) - left;
+  SendMessageW(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(FForm.Font()), FALSE);
+  if (FitsCaption)
+    width = std::max(width, CaptionWidth());
+  SetWindowPos(FHandle, nullptr, left, top, width, FForm.Scaled(FBounds.bottom) - top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(FHandle, nullptr, TRUE);
 }
 
 }  // namespace cube

@@ -130,6 +130,10 @@ class TControlPeer {
   // Places the window again at the form's present resolution, with the form's font.
   void Relayout();
 
+  // A check box: its window is widened to the right where the caption in the scaled font needs
+  // more than the layout's width scaled (fonts do not grow exactly with the resolution).
+  bool FitsCaption = false;
+
   // The notifications the form passes on: a command (BN_CLICKED, ...) and a scroll step.
   void (*OnCommand)(void* Control, WORD Code) = nullptr;
   void (*OnScroll)(void* Control, WORD Code) = nullptr;
@@ -138,6 +142,9 @@ class TControlPeer {
   static TControlPeer* FromHandle(HWND Window);
 
  private:
+  // A check box's box, gap and caption in the form's font.
+  int CaptionWidth() const;
+
   TFormPeer& FForm;
   HWND FHandle;
   RECT FBounds{};  // left, top, right, bottom in the layout's pixels

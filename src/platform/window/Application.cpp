@@ -1,5 +1,7 @@
 #include "platform/window/Application.h"
 
+#include <cctype>
+
 #include "platform/window/Form.h"
 
 void TApplication::TakeProgramName(int argc, char** argv) {
@@ -7,6 +9,14 @@ void TApplication::TakeProgramName(int argc, char** argv) {
   const size_t slash = FProgramName.find_last_of("/\\");
   if (slash != std::string::npos)
     FProgramName.erase(0, slash + 1);
+  // A Windows program's name is its file's without the extension, as its users know it.
+  if (FProgramName.size() > 4) {
+    std::string extension = FProgramName.substr(FProgramName.size() - 4);
+    for (char& c : extension)
+      c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".exe")
+      FProgramName.resize(FProgramName.size() - 4);
+  }
   if (Title.empty())
     Title = FProgramName;
 }

@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The Windows program's real window under Wine on an X server (Xvfb), as a user meets it.
+#   windows_window.sh CHECK CUBE.EXE CUBE-RENDER FIND-IMAGE CLOSE-WINDOW PREFIX
+# CUBE-RENDER is this machine's (its frames are the Windows build's, byte for byte: see the
+# cube-render table test); PREFIX a Wine prefix for windows on a display, shared by these tests.
+# CHECK is one of
+#   plain      no window manager: the window, found by its frame-rate caption, shows the start-up
+#              frame pixel for pixel; a Right key on the focused X slider shows the next frame;
+#              the window dragged by its caption to within 20 px of the work area's left and top
+#              edges lands on them (Wine's own move loop, as Windows moves windows);
+#   openbox    under openbox: the window stays above others, shows the start-up frame, and a key
+#              renders the next one. (Under a window manager Wine has the manager move windows,
+#              and the place the form's handler snaps to is not applied to the X window.)
+#   dialog     "Open image" through the system's open dialog, a sample texture copied into a
+#              folder with non-ASCII letters typed as its path, then "Textured": the frame of the
+#              texture;
+#   error-box  a file that is not a bitmap opened through the dialog: the error box, with the
+#              program's title, stands above the window; after OK a key renders its frame;
+#   200        the prefix at LogPixels 192: the frame area shows the start-up frame with every
+#              pixel a 2 x 2 block.
+# Each ends by closing the window, which must end the program with exit code 0.
+set -euo pipefail
+check=$1
+exe=$(realpath "$2") render=$(realpath "$3") find_image=$(realpath "$4")
+close_window=$(realpath "$5") prefix=$(realpath -m "$6")
+here=$(cd "$(dirname "$0")" && pwd)
+scripts=$(cd "$here/../../scripts" && pwd)
+source "$here/x11_session.sh"
+
+work=$(mktemp -d)
+cube_pid="" wm_pid="" xvfb_pid=""
+cleanup() {
+  for pid in "$cube_pid" "$wm_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  [ -n "${wineserver:-}" ] && "$wineserver" -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "$*"
+  [ -n "${CUBE_E2E_KEEP:-}" ] && import -window root "$CUBE_E2E_KEEP/failed-$check.png"
+  exit 1
+}
+
+scale=1 screen=1024x768 logpixels=96
+if [ "$check" = 200 ]; then
+  scale=2 screen=1700x1400 logpixels=192
+fi
+start_xvfb "$screen" "$work/xvfb.log"
+export CUBE_WINE_DISPLAY=1
+"$scripts/wine-prefix" "$prefix"
+source "$scripts/wine-env"
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$logpixels" /f \
+  >/dev/null 2>&1
+"$wineserver" -w
+
+if [ "$check" != plain ] && [ "$check" != 200 ]; then
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wait_until 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+fi
+
+# The program from a folder of its own with the sample textures beside it, as installed.
+mkdir -p "$work/program/textures"
+cp "$exe" "$work/program/cube.exe"
+"$render" --help >/dev/null
+cd "$work"
+"$wine" "$work/program/cube.exe" >"$work/cube.log" 2>&1 &
+cube_pid=$!
+wait_until 30 main_window_id >/dev/null || fail "no window appeared: $(cat "$work/cube.log")"
+main_id=$(main_window_id)
+
+# Where the frame area shows EXPECTED (a PNG of cube-render's frame), found in a screenshot of
+# the whole screen within 10 s: sets fx and fy. With "inside", only the frame inside its outer
+# pixels is compared: a slider's key renders once for the step and once for the key's release,
+# and the surface cleared a second time has a border of the pen's colour that cube-render's
+# single frame has not.
+expect_frame() {
+  local crop=394x400+0+0
+  [ "${2:-}" = inside ] && crop=392x398+1+1
+  convert "$1" -crop "$crop" +repage -sample "$((scale * 100))%" "$work/expected.png"
+  local found=""
+  for _ in $(seq 1 50); do
+    import -window root "$work/screen.png"
+    if found=$("$find_image" "$work/screen.png" "$work/expected.png"); then
+      read -r fx fy <<<"$found"
+      if [ "${2:-}" = inside ]; then
+        fx=$((fx - scale)) fy=$((fy - scale))
+      fi
+      return 0
+    fi
+    sleep 0.2
+  done
+  fail "the frame area does not show $(basename "$1")"
+}
+# A click at a point of the client area's layout (96-dpi pixels from its top-left corner).
+click_at() {
+  xdotool mousemove $((fx + $1 * scale)) $((fy + $2 * scale)) click 1
+}
+press() {
+  xdotool windowfocus --sync "$main_id" 2>/dev/null || true
+  xdotool key "$@"
+}
+
+"$render" "$work/start.png" >/dev/null
+expect_frame "$work/start.png"
+
+case $check in
+  200)
+    press Right
+    "$render" --x 1 "$work/next.png" >/dev/null
+    expect_frame "$work/next.png" inside
+    ;;
+  openbox)
+    xprop -id "$main_id" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null ||
+      fail "the window does not stay on top"
+    press Right
+    "$render" --x 1 "$work/next.png" >/dev/null
+    expect_frame "$work/next.png" inside
+    ;;
+  plain)
+    press Right
+    "$render" --x 1 "$work/next.png" >/dev/null
+    expect_frame "$work/next.png" inside
+    # The window dragged by its caption as a user drags it, to 15 px from the work area's
+    # top-left corner (the whole screen here: openbox has no panels), lands on the corner.
+    outer() { xwininfo -id "$main_id" | awk '/Absolute upper-left X/ {x=$NF}
+                                              /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+    read -r ox oy < <(outer)
+    grab_x=$((fx + 100)) grab_y=$((fy - 8))
+    xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+    for step in 1 2 3 4; do
+      xdotool mousemove $((grab_x + (15 - ox) * step / 4)) $((grab_y + (15 - oy) * step / 4))
+      sleep 0.1
+    done
+    xdotool mouseup 1
+    on_corner() { [ "$(outer)" = "0 0" ]; }
+    wait_until 10 on_corner || fail "moved to 15 15, the window is at $(outer), not 0 0"
+    ;;
+  dialog)
+    folder="$work/Tëxtürés ünd Bïlder"
+    mkdir "$folder"
+    cp "$(dirname "$render")/textures/test-card-256x128.bmp" "$folder/Kärte.bmp"
+    click_at 134 410
+    dialog_open() { xwininfo -root -tree | grep -q '"Open"'; }
+    wait_until 20 dialog_open || fail "no open dialog appeared"
+    sleep 0.5
+    xdotool type --delay 20 "Z:${folder//\//\\}\\Kärte.bmp"
+    xdotool key Return
+    dialog_closed() { ! dialog_open; }
+    wait_until 20 dialog_closed || fail "the dialog did not take the path"
+    click_at 325 410
+    "$render" --texture "$folder/Kärte.bmp" --textured "$work/textured.png" >/dev/null
+    expect_frame "$work/textured.png" inside
+    ;;
+  error-box)
+    printf 'not a bitmap\n' >"$work/notes.bmp"
+    click_at 134 410
+    dialog_open() { xwininfo -root -tree | grep -q '"Open"'; }
+    wait_until 20 dialog_open || fail "no open dialog appeared"
+    sleep 0.5
+    xdotool type --delay 20 'Z:'"${work//\//\\}"'\notes.bmp'
+    xdotool key Return
+    # The box, titled with the program's name, above the window: later among the screen's
+    # children, which xwininfo lists from the bottom up.
+    box_id() { xwininfo -root -tree | awk '/"cube"/ {print $1; exit}'; }
+    wait_until 20 box_id >/dev/null || fail "no error box appeared"
+    stacking=$(xwininfo -root -children | awk '/^ +0x/ {print $1}')
+    box_at=$(grep -n "^$(box_id)\$" <<<"$stacking" | cut -d: -f1)
+    main_at=$(grep -n "^$(printf '0x%x' "$main_id")\$" <<<"$stacking" | cut -d: -f1)
+    [ -n "$box_at" ] && [ -n "$main_at" ] && [ "$box_at" -gt "$main_at" ] ||
+      fail "the error box is not above the window"
+    xwininfo -id "$(box_id)" | grep -q IsViewable || fail "the error box is not shown"
+    xdotool windowfocus --sync "$(box_id)" 2>/dev/null || true
+    xdotool key Return
+    box_gone() { [ -z "$(box_id)" ]; }
+    wait_until 10 box_gone || fail "OK did not close the error box"
+    press Right
+    "$render" --x 1 "$work/next.png" >/dev/null
+    expect_frame "$work/next.png" inside
+    ;;
+  *)
+    echo "unknown check $check"
+    exit 2
+    ;;
+esac
+
+"$close_window" "$main_id"
+wait_until 30 cube_ended || fail "the program did not end on a close request"
+status=0
+wait "$cube_pid" || status=$?
+cube_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/cube.log")"
+echo "Windows window, $check: passed"
