@@ -11,9 +11,9 @@
 #   openbox    under openbox: the window stays above others, shows the start-up frame, and a key
 #              renders the next one. (Under a window manager Wine has the manager move windows,
 #              and the place the form's handler snaps to is not applied to the X window.)
-#   dialog     "Open image" through the system's open dialog, a sample texture copied into a
-#              folder with non-ASCII letters typed as its path, then "Textured": the frame of the
-#              texture;
+#   dialog     the program in a folder named with non-ASCII letters: "Open image" opens the
+#              system's dialog among the sample textures beside it, a texture's name typed there
+#              loads it, and with "Textured" the frame shows it;
 #   error-box  a file that is not a bitmap opened through the dialog: the error box, with the
 #              program's title, stands above the window; after OK a key renders its frame;
 #   200        the prefix at LogPixels 192: the frame area shows the start-up frame with every
@@ -59,16 +59,18 @@ source "$scripts/wine-env"
 if [ "$check" != plain ] && [ "$check" != 200 ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
   wait_until 10 wm_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 fi
 
-# The program from a folder of its own with the sample textures beside it, as installed.
-mkdir -p "$work/program/textures"
-cp "$exe" "$work/program/cube.exe"
-"$render" --help >/dev/null
+# The program from a folder of its own with the sample textures beside it, as installed; a
+# folder whose name the system's narrow code page cannot hold.
+program="$work/Prögrämm für Würfel"
+mkdir -p "$program/textures"
+cp "$exe" "$program/cube.exe"
+cp "$(dirname "$render")"/textures/*.bmp "$program/textures/"
 cd "$work"
-"$wine" "$work/program/cube.exe" >"$work/cube.log" 2>&1 &
+"$wine" "$program/cube.exe" >"$work/cube.log" 2>&1 &
 cube_pid=$!
 wait_until 30 main_window_id >/dev/null || fail "no window appeared: $(cat "$work/cube.log")"
 main_id=$(main_window_id)
@@ -141,44 +143,45 @@ case $check in
     wait_until 10 on_corner || fail "moved to 15 15, the window is at $(outer), not 0 0"
     ;;
   dialog)
-    folder="$work/Tëxtürés ünd Bïlder"
-    mkdir "$folder"
-    cp "$(dirname "$render")/textures/test-card-256x128.bmp" "$folder/Kärte.bmp"
     click_at 134 410
-    dialog_open() { xwininfo -root -tree | grep -q '"Open"'; }
+    dialog_open() { xwininfo -root -tree 2>/dev/null | grep '"Open"' >/dev/null; }
     wait_until 20 dialog_open || fail "no open dialog appeared"
     sleep 0.5
-    xdotool type --delay 20 "Z:${folder//\//\\}\\Kärte.bmp"
+    xdotool type --delay 20 test-card-256x128.bmp
     xdotool key Return
     dialog_closed() { ! dialog_open; }
-    wait_until 20 dialog_closed || fail "the dialog did not take the path"
+    wait_until 20 dialog_closed || fail "the dialog did not take the name"
     click_at 325 410
-    "$render" --texture "$folder/Kärte.bmp" --textured "$work/textured.png" >/dev/null
+    "$render" --texture "$program/textures/test-card-256x128.bmp" --textured "$work/textured.png" \
+      >/dev/null
     expect_frame "$work/textured.png" inside
     ;;
   error-box)
-    printf 'not a bitmap\n' >"$work/notes.bmp"
+    printf 'not a bitmap\n' >"$program/textures/notes.bmp"
     click_at 134 410
-    dialog_open() { xwininfo -root -tree | grep -q '"Open"'; }
+    dialog_open() { xwininfo -root -tree 2>/dev/null | grep '"Open"' >/dev/null; }
     wait_until 20 dialog_open || fail "no open dialog appeared"
     sleep 0.5
-    xdotool type --delay 20 'Z:'"${work//\//\\}"'\notes.bmp'
+    xdotool type --delay 20 notes.bmp
     xdotool key Return
-    # The box, titled with the program's name, above the window: later among the screen's
-    # children, which xwininfo lists from the bottom up.
-    box_id() { xwininfo -root -tree | awk '/"cube"/ {print $1; exit}'; }
+    # The box, titled with the program's name, above the window: later in the manager's
+    # stacking list, which runs from the bottom up.
+    box_id() { xwininfo -root -tree 2>/dev/null | awk '/"cube"/ && !found {print $1; found = 1}'; }
     wait_until 20 box_id >/dev/null || fail "no error box appeared"
-    stacking=$(xwininfo -root -children | awk '/^ +0x/ {print $1}')
-    box_at=$(grep -n "^$(box_id)\$" <<<"$stacking" | cut -d: -f1)
-    main_at=$(grep -n "^$(printf '0x%x' "$main_id")\$" <<<"$stacking" | cut -d: -f1)
+    sleep 0.5
+    box=$(box_id)
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ' ' | tr , '\n')
+    box_at=$(grep -n "^$box\$" <<<"$stacking" | cut -d: -f1 || true)
+    main_at=$(grep -n "^$(printf '0x%x' "$main_id")\$" <<<"$stacking" | cut -d: -f1 || true)
     [ -n "$box_at" ] && [ -n "$main_at" ] && [ "$box_at" -gt "$main_at" ] ||
       fail "the error box is not above the window"
-    xwininfo -id "$(box_id)" | grep -q IsViewable || fail "the error box is not shown"
-    xdotool windowfocus --sync "$(box_id)" 2>/dev/null || true
+    xwininfo -id "$box" 2>/dev/null | grep IsViewable >/dev/null || fail "the error box is not shown"
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key Return
     box_gone() { [ -z "$(box_id)" ]; }
     wait_until 10 box_gone || fail "OK did not close the error box"
-    press Right
+    # The button keeps the focus; Tab moves it on, from the last control to the first, X.
+    press Tab Right
     "$render" --x 1 "$work/next.png" >/dev/null
     expect_frame "$work/next.png" inside
     ;;
