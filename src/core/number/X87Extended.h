@@ -66,9 +66,10 @@ inline uint16_t ReadX87ControlWord() {
 // would otherwise change pixels silently.
 //
 // The control word belongs to a thread, and a new thread starts with whatever its system gives
-// it: on Windows (MinGW-w64) the main thread starts at 0x037F, but one made with plain
-// CreateThread starts at 0x027F, 53-bit precision. So every thread that computes Extendeds calls
-// this first, too. The renderer makes no threads of its own today.
+// it: on Windows (MinGW-w64) the main thread starts at 0x037F, and so does a std::thread (the
+// thread library resets the unit), but one made with plain CreateThread starts at 0x027F, 53-bit
+// precision. So every thread that computes Extendeds calls this first, too. The renderer makes no
+// threads of its own today.
 inline void SetExtendedPrecision() {
   uint16_t word = kExtendedControlWord;
   asm volatile("fldcw %0" : : "m"(word));

@@ -201,6 +201,7 @@ TEST(BitmapFileName, NamesThatAreNoRegularFileAreRefused) {
       {"CON", "Not a regular file"},
       {"COM1", "Not a regular file"},
       {"\\\\.\\NUL", "Not a regular file"},
+      {folder.Path() + "\\nul.bmp", ""},  // the device before Windows 11, no file since
       {pipe, "Not a regular file"},
       {"\\\\?\\pipe\\x", "Not a regular file"},
       {"\\\\localhost\\pipe\\" + pipe.substr(9), "Not a regular file"},
