@@ -412,8 +412,9 @@ TEST(BitmapLoad, LyingHeadersAreRejected) {
   std::vector<Case> cases = {
       {"not BM", patched(plain, 0, 'B' | 'A' << 8, 2)},
       {"pixel offset beyond the end", patched(plain, 10, 1000)},
-      // Compressed data is read whole, so its size is the file's size less this offset.
-      {"RLE pixel offset beyond the end", patched(SampleRle8(), 10, 1000)},
+      // Compressed data is read whole: its size is the file's size less this offset.
+      {"RLE pixel offset one past the end",
+       patched(SampleRle8(), 10, uint32_t(WriteBmp(SampleRle8()).size()) + 1)},
       {"pixel offset inside the header", patched(plain, 10, 20)},
       {"pixel offset makes the rows run past the end", patched(plain, 10, 60)},
       {"unknown header size", patched(plain, 14, 20)},
