@@ -2,6 +2,8 @@
 
 namespace {
 
+using cube::TPoint3;
+
 // Corners a, b, c, d of each face, in order around its edge.
 struct Face {
   TPoint3 a, b, c, d;

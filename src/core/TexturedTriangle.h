@@ -9,8 +9,8 @@
 
 // Fills Screen on Surface from Texels of Texture, as cube::DrawTexturedTriangleByPixel describes.
 template <class Surface>
-void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Surface& S,
-                          const cube::TSampledTexture& Texture) {
+void DrawTexturedTriangle(const cube::TTriangle2& Screen, const cube::TTriangle2& Texels,
+                          Surface& S, const cube::TSampledTexture& Texture) {
   cube::DrawTexturedTriangleByPixel(Screen, Texels, S, Texture.Image());
 }
 
@@ -18,5 +18,5 @@ void DrawTexturedTriangle(const TTriangle2& Screen, const TTriangle2& Texels, Su
 // reasoning is in docs/exact-walk.md.
 class TBmpSpeed;
 template <>
-void DrawTexturedTriangle<TBmpSpeed>(const TTriangle2& Screen, const TTriangle2& Texels,
+void DrawTexturedTriangle<TBmpSpeed>(const cube::TTriangle2& Screen, const cube::TTriangle2& Texels,
                                      TBmpSpeed& S, const cube::TSampledTexture& Texture);

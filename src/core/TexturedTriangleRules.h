@@ -15,13 +15,13 @@
 #include "core/number/ExtendedReal.h"
 #include "image/TextureImage.h"
 
+namespace cube {
+
 // Exchanges two points in place, both coordinates.
 inline void SwapPoints(TPoint2& P, TPoint2& Q) {
   std::swap(P.Y, Q.Y);
   std::swap(P.X, Q.X);
 }
-
-namespace cube {
 
 inline constexpr uint32_t kWhiteWord = 0x00FFFFFF;
 

@@ -14,6 +14,8 @@
 #include "core/number/SliderSineTable.h"
 #include "support/X87Bits.h"
 
+using namespace cube;
+
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 
 namespace {
@@ -32,8 +34,8 @@ std::string TableSource() {
       "\n"
       "namespace {\n"
       "\n"
-      "constexpr SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {\n"
-      "  return SoftExtended::FromBits(signAndExponent, significand);\n"
+      "constexpr cube::SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {\n"
+      "  return cube::SoftExtended::FromBits(signAndExponent, significand);\n"
       "}\n"
       "\n"
       "}  // namespace\n"

@@ -37,5 +37,12 @@
 #include "core/number/SoftExtendedConversions.h"
 #include "core/number/SoftExtendedFormat.h"
 
+namespace cube {
+
 // The 80 bits in hexadecimal and the value to about 20 digits, for messages.
 std::ostream& operator<<(std::ostream& out, SoftExtended value);
+
+}  // namespace cube
+
+// The benchmarks still name it unqualified.
+using cube::SoftExtended;

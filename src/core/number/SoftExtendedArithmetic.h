@@ -9,6 +9,8 @@
 
 #include "core/number/SoftExtendedFormat.h"
 
+namespace cube {
+
 constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) {
   using namespace soft_extended_detail;
   const TKind ka = a.Kind(), kb = b.Kind();
@@ -114,3 +116,5 @@ constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
   const bool sticky = remainder != 0;
   return SoftExtended::Nearest(negative, ua.Exponent - ub.Exponent - 65, significand, sticky);
 }
+
+}  // namespace cube

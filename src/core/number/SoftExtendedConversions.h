@@ -7,6 +7,8 @@
 
 #include "core/number/SoftExtendedFormat.h"
 
+namespace cube {
+
 constexpr SoftExtended::SoftExtended(double value) {
   using namespace soft_extended_detail;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
@@ -105,3 +107,5 @@ constexpr int32_t Round(SoftExtended a) {
     return whole <= uint64_t{1} << 31 ? int32_t(0 - uint32_t(whole)) : indefinite;
   return whole < uint64_t{1} << 31 ? int32_t(whole) : indefinite;
 }
+
+}  // namespace cube

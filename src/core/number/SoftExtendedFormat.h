@@ -8,6 +8,8 @@
 #include <concepts>
 #include <cstdint>
 
+namespace cube {
+
 namespace soft_extended_detail {
 
 using Wide = unsigned __int128;
@@ -238,3 +240,5 @@ class SoftExtended {
   uint64_t FSignificand = 0;
   uint16_t FSignAndExponent = 0;
 };
+
+}  // namespace cube
