@@ -20,7 +20,7 @@ using cube::FillWordsToward;
 constexpr size_t kScratchBytes = 5000;
 
 // A line's pen: the TColor 0x00BBGGRR becomes the pixel word 0x00RRGGBB; its top byte is dropped.
-uint32_t PenWord(TColor c) {
+uint32_t PenWord(cube::TColor c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
@@ -181,7 +181,7 @@ void TBmpSpeed::Slices(uint32_t* Start, int32_t Major, int32_t Minor, int32_t St
   run(lastRun);
 }
 
-void TBmpSpeed::Polyline(const TPoint2* Points, int32_t Count) {
+void TBmpSpeed::Polyline(const cube::TPoint2* Points, int32_t Count) {
   for (int32_t i = 0; i < Count; ++i) {
     Line(Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y);
   }

@@ -14,12 +14,14 @@
 #include "core/Geometry.h"
 #include "platform/Gdi.h"
 
+namespace cube {
+
 // A colour as the pen holds it: 0x00BBGGRR, red in the low byte.
 using TColor = uint32_t;
 
-namespace cube {
 struct TBmpSpeedProbe;
-}
+
+}  // namespace cube
 
 class TBmpSpeed {
  public:
@@ -50,7 +52,7 @@ class TBmpSpeed {
   void Line(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
 
   // Lines from Points[i] to Points[i + 1] for i = 0 .. Count - 1; nothing when Count <= 0.
-  void Polyline(const TPoint2* Points, int32_t Count);
+  void Polyline(const cube::TPoint2* Points, int32_t Count);
 
   // The first pixel word of row Y, for callers that have already kept their pixels inside.
   uint32_t* PixelRow(int32_t Y) const { return PixelAddress(0, Y); }
@@ -63,7 +65,7 @@ class TBmpSpeed {
 
   // Colour of a rectangle's border (stored raw) and of lines (reordered from a TColor). Callers
   // assign it directly.
-  TColor FPenColor = 0;
+  cube::TColor FPenColor = 0;
   // Colour of a rectangle's inside, stored raw.
   uint32_t FBrushColor = 0;
 

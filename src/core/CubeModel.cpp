@@ -2,8 +2,7 @@
 
 namespace {
 
-using cube::MakePoint2;
-using cube::MakePoint3;
+using cube::TPoint3;
 
 // Corners a, b, c, d of each face, in order around its edge.
 struct Face {
@@ -29,16 +28,14 @@ void BuildCubeModel(cube::TCubeModel& Model) {
   // and the second starts where the first ends.
   for (int f = 0; f < 6; ++f) {
     const Face& q = kFaces[f];
-    Model[2 * f] = {MakePoint3(q.a.X, q.a.Y, q.a.Z), MakePoint3(q.b.X, q.b.Y, q.b.Z),
-                    MakePoint3(q.c.X, q.c.Y, q.c.Z)};
-    Model[2 * f + 1] = {MakePoint3(q.c.X, q.c.Y, q.c.Z), MakePoint3(q.d.X, q.d.Y, q.d.Z),
-                        MakePoint3(q.a.X, q.a.Y, q.a.Z)};
+    Model[2 * f] = {q.a, q.b, q.c};
+    Model[2 * f + 1] = {q.c, q.d, q.a};
   }
 }
 
 void BuildTexCoords(cube::TTexCoords& TexCoords, int32_t W, int32_t H) {
   for (int f = 0; f < 6; ++f) {
-    TexCoords[2 * f] = {MakePoint2(0, H), MakePoint2(W, H), MakePoint2(W, 0)};
-    TexCoords[2 * f + 1] = {MakePoint2(W, 0), MakePoint2(0, 0), MakePoint2(0, H)};
+    TexCoords[2 * f] = {{{0, H}, {W, H}, {W, 0}}};
+    TexCoords[2 * f + 1] = {{{W, 0}, {0, 0}, {0, H}}};
   }
 }

@@ -16,13 +16,6 @@ using TCubeModel = std::array<TTriangle3, kCubeTriangles>;
 // Entry i is the texel triangle of model triangle i, point k belonging to vertex k.
 using TTexCoords = std::array<TTriangle2, kCubeTriangles>;
 
-inline constexpr TPoint3 MakePoint3(int32_t X, int32_t Y, int32_t Z) {
-  return {X, Y, Z};
-}
-inline constexpr TPoint2 MakePoint2(int32_t X, int32_t Y) {
-  return {X, Y};
-}
-
 }  // namespace cube
 
 // Writes the cube of half-size 80 centred on the origin.

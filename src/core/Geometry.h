@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace cube {
+
 struct TPoint2 {
   int32_t X;
   int32_t Y;
@@ -22,3 +24,8 @@ using TTriangle2 = std::array<TPoint2, 3>;
 
 // One triangle of the cube, three model-space vertices in order.
 using TTriangle3 = std::array<TPoint3, 3>;
+
+}  // namespace cube
+
+// The benchmarks still name it unqualified.
+using cube::TPoint2;

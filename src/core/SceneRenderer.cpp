@@ -6,8 +6,8 @@
 #include "core/TexturedTriangle.h"
 #include "platform/PerformanceCounter.h"
 
-void DrawWireTriangle(TTriangle2 T, TBmpSpeed& S) {
-  const TPoint2 list[4] = {T[0], T[1], T[2], T[0]};
+void DrawWireTriangle(cube::TTriangle2 T, TBmpSpeed& S) {
+  const cube::TPoint2 list[4] = {T[0], T[1], T[2], T[0]};
   S.Polyline(list, 3);
 }
 

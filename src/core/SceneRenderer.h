@@ -48,7 +48,7 @@ void DrawScene(const TScene& Scene, const TSceneSettings& Settings, TBmpSpeed& S
 }  // namespace cube
 
 // The three edges of T on S in its pen colour: 0 -> 1, 1 -> 2, 2 -> 0.
-void DrawWireTriangle(TTriangle2 T, TBmpSpeed& S);
+void DrawWireTriangle(cube::TTriangle2 T, TBmpSpeed& S);
 
 // Renders the back surface with the settings Controls give, presents it on DC at (0, 0), flips
 // the buffers, and returns the frame rate of the timed span as caption text with the user's

@@ -8,15 +8,10 @@
 #include "core/exact/NearestWalk.h"
 #include "core/exact/TexelSpanWalk.h"
 
-// The frame surface's walk: the same pixels as the rules pixel by pixel, mostly in integers.
-//
-// Every rounded value of the rasterizer (edge points and texel positions) has the form
-// a + k * d / m with small integers, computed in extended arithmetic whose errors stay far below
-// the distance from such a value to a halfway point. So the extended result rounds as the exact
-// value does, except exactly halfway, where the extended rounding errors decide. The walk takes
-// nearest integers from fixed-point walks (exact/), finds the halfway steps by number theory, and
-// settles only those, as the extended additions would round them. docs/exact-walk.md has the
-// reasoning.
+// The frame surface's walk: the same pixels as the rules pixel by pixel, mostly in integers. It
+// rests on the rules' extended values rounding as their exact values a + k * d / m do, except
+// exactly halfway (docs/exact-walk.md, "Why the walked values round as the extended ones, except
+// exactly halfway"): the halfway pixels are found and settled apart.
 
 namespace {
 

@@ -33,15 +33,23 @@ inline void AdviseHugePages(void* Data, size_t Bytes) {
 #endif
 }
 
+// The most bytes one block holds: 2 PiB, twice the largest image a loader accepts (2^24 x 2^24
+// pixels of 4 bytes) and far more than any copy of its texels, yet far enough below SIZE_MAX
+// that the aligned operator new, which may round a size up to its alignment without checking,
+// cannot wrap. A larger request is refused before any operator new sees it.
+inline constexpr uint64_t kMaxPixelMemoryBytes = uint64_t{1} << 51;
+static_assert(kMaxPixelMemoryBytes <= SIZE_MAX - kHugePageBytes, "a 64-bit address space");
+
 template <class T>
 class TPixelMemory {
  public:
   TPixelMemory() = default;
-  // Count elements, uninitialised. Throws std::bad_alloc when they cannot be had.
+  // Count elements, uninitialised. Throws std::bad_alloc when they cannot be had, or would take
+  // more than kMaxPixelMemoryBytes.
   explicit TPixelMemory(size_t Count) : FCount(Count) {
     if (Count == 0)
       return;
-    if (Count > SIZE_MAX / sizeof(T))
+    if (Count > kMaxPixelMemoryBytes / sizeof(T))
       throw std::bad_alloc();
     const size_t bytes = Count * sizeof(T);
     FHuge = bytes >= kHugePageBytes;

@@ -28,4 +28,11 @@ struct TTextureImage {
   ptrdiff_t RowStep() const { return BottomUp ? -Stride : Stride; }
 };
 
+// Texel U of a 24-bit scan line as a pixel word, 0x00RRGGBB: the one conversion of the rules
+// and of the word copy alike.
+inline uint32_t TexelWord(const uint8_t* ScanLine, uint32_t U) {
+  const uint8_t* p = ScanLine + 3 * size_t{U};
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+}
+
 }  // namespace cube

@@ -25,6 +25,10 @@ constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 constexpr size_t kHeadBytes = kFileHeaderBytes + 124;
 static_assert(kHeadBytes >= kFileHeaderBytes + kInfoHeaderBytes + 12);
 
+// The largest image, 32 bits a pixel, and its slack fit in one block of pixel memory.
+static_assert(uint64_t(kMaxBitmapDimension) * kMaxBitmapDimension * 4 + kPixelSlack <=
+              kMaxPixelMemoryBytes);
+
 // Little-endian reads of bytes held in memory that fail instead of reading past their end, and
 // range checks against the size of the whole file, of which they may be only the head.
 class Bytes {
@@ -33,9 +37,7 @@ class Bytes {
       : FData(data), FSize(size), FFileSize(fileSize) {}
   Bytes(const uint8_t* data, size_t size) : Bytes(data, size, size) {}
   // Whether the file holds count bytes from offset.
-  bool Has(uint64_t offset, uint64_t count) const {
-    return offset <= FFileSize && count <= FFileSize - offset;
-  }
+  bool Has(uint64_t offset, uint64_t count) const { return FitsIn(offset, count, FFileSize); }
   uint8_t U8(uint64_t at) const {
     if (!Held(at, 1))
       Invalid();
@@ -56,9 +58,7 @@ class Bytes {
 
  private:
   // The head is the whole file, or the first kHeadBytes of it, beyond which no field lies.
-  bool Held(uint64_t offset, uint64_t count) const {
-    return offset <= FSize && count <= FSize - offset;
-  }
+  bool Held(uint64_t offset, uint64_t count) const { return FitsIn(offset, count, FSize); }
 
   const uint8_t* FData;
   size_t FSize;
@@ -155,50 +155,54 @@ TPixelFormat FormatOf(const Header& h) {
 void DecodeRle(const Bytes& in, bool fourBit, uint64_t width, uint64_t rows, TDecodedBitmap& out) {
   uint64_t at = 0;
   uint64_t x = 0, y = 0;
-  auto put = [&](uint8_t index) {
-    if (x >= width || y >= rows)
+  // Count pixels from x on, the i-th being index(i): the one place pixels are written, after the
+  // one check that the whole run lies inside its row and the row inside the image.
+  auto putRun = [&](uint32_t count, auto index) {
+    if (y >= rows || !FitsIn(x, count, width))
       Invalid();
-    uint8_t& byte = out.Pixels.Data()[y * out.Stride + (fourBit ? x / 2 : x)];
-    if (!fourBit) {
-      byte = index;
-    } else if (x % 2 == 0) {
-      byte = uint8_t((byte & 0x0F) | (index << 4));
-    } else {
-      byte = uint8_t((byte & 0xF0) | (index & 0x0F));
+    uint8_t* const row = out.Pixels.Data() + y * out.Stride;
+    for (uint32_t i = 0; i < count; ++i, ++x) {
+      uint8_t& byte = row[fourBit ? x / 2 : x];
+      if (!fourBit) {
+        byte = index(i);
+      } else if (x % 2 == 0) {
+        byte = uint8_t((byte & 0x0F) | (index(i) << 4));
+      } else {
+        byte = uint8_t((byte & 0xF0) | (index(i) & 0x0F));
+      }
     }
-    ++x;
+  };
+  // The i-th pixel of a run of the byte b: b itself, or its two nibbles in turn.
+  auto pixelOf = [fourBit](uint8_t b, uint32_t i) {
+    return !fourBit ? b : uint8_t(i % 2 == 0 ? b >> 4 : b & 0x0F);
   };
   for (;;) {
     const uint8_t count = in.U8(at);
     const uint8_t value = in.U8(at + 1);
     at += 2;
     if (count > 0) {  // an encoded run; four-bit runs alternate the two nibbles
-      if (x + count > width)
-        Invalid();
-      for (uint32_t i = 0; i < count; ++i)
-        put(fourBit ? uint8_t(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+      putRun(count, [&](uint32_t i) { return pixelOf(value, i); });
       continue;
     }
-    if (value == 0) {  // end of line
-      x = 0;
-      if (++y > rows)
+    if (value == 0) {  // end of line, after the last row too: then only the end may follow
+      if (!FitsIn(y, 1, rows))
         Invalid();
+      x = 0;
+      ++y;
     } else if (value == 1) {  // end of bitmap
       return;
     } else if (value == 2) {  // delta: move right and up
-      x += in.U8(at);
-      y += in.U8(at + 1);
+      const uint8_t right = in.U8(at), up = in.U8(at + 1);
       at += 2;
-      if (x > width || y > rows)
+      if (!FitsIn(x, right, width) || !FitsIn(y, up, rows))
         Invalid();
+      x += right;
+      y += up;
     } else {  // an absolute run of `value` pixels, padded to a 16-bit boundary
       const uint64_t bytes = fourBit ? (value + 1u) / 2 : value;
-      if (x + value > width || !in.Has(at, bytes))
+      if (!in.Has(at, bytes))
         Invalid();
-      for (uint32_t i = 0; i < value; ++i) {
-        const uint8_t b = in.U8(at + (fourBit ? i / 2 : i));
-        put(fourBit ? uint8_t(i % 2 == 0 ? b >> 4 : b & 0x0F) : b);
-      }
+      putRun(value, [&](uint32_t i) { return pixelOf(in.U8(at + (fourBit ? i / 2 : i)), i); });
       at += bytes + (bytes & 1);
     }
   }
@@ -292,7 +296,7 @@ TDecodedBitmap DecodeBmp(const uint8_t* Data, size_t Size) {
     MemorySource(const uint8_t* data, size_t size) : FData(data), FSize(size) {}
     uint64_t Size() const override { return FSize; }
     bool Read(uint64_t offset, uint8_t* to, size_t count) override {
-      if (offset > FSize || count > FSize - offset)
+      if (!FitsIn(offset, count, FSize))
         return false;
       if (count > 0)
         std::memcpy(to, FData + offset, count);

@@ -249,24 +249,26 @@ TEST(TexelWords, CopiesEveryTexelAsAPixelWord) {
   EXPECT_EQ(words.Words(), nullptr);
 }
 
-// Rows of every length around the conversion's rounds of sixteen texels, each placed at the very
-// end of its own allocation, so that reading one byte past it fails under the address sanitizer.
+// Rows of every length around the conversion's rounds of sixteen texels, starting at every odd
+// byte of a 16-byte load, against the one texel conversion (on a processor with SSSE3, the
+// shuffled rounds). Each row lies at the very end of its own allocation, so that reading one
+// byte past it fails under the address sanitizer.
 TEST(TexelWords, RowsOfEveryLengthGiveEachTexelAsAWord) {
   std::mt19937 rng(2024);
-  for (int32_t count = 0; count <= 70; ++count) {
-    const size_t bytes = 3 * size_t(count);
-    const auto texels = std::make_unique<uint8_t[]>(bytes + 1);
-    uint8_t* row = texels.get() + 1;  // unaligned on purpose
-    for (size_t i = 0; i < bytes; ++i)
-      row[i] = uint8_t(rng());
-    std::vector<uint32_t> words(size_t(count) + 1, 0xDEADBEEF);
-    TexelRowToWords(row, words.data(), count);
-    for (int32_t u = 0; u < count; ++u)
-      ASSERT_EQ(words[size_t(u)], uint32_t{row[3 * u]} | uint32_t{row[3 * u + 1]} << 8 |
-                                      uint32_t{row[3 * u + 2]} << 16)
-          << "texel " << u << " of " << count;
-    EXPECT_EQ(words[size_t(count)], 0xDEADBEEF) << "a word past the row was written";
-  }
+  for (const size_t offset : {1, 3, 5, 7, 9, 11, 13, 15})
+    for (int32_t count = 0; count <= 70; ++count) {
+      const size_t bytes = 3 * size_t(count);
+      const auto texels = std::make_unique<uint8_t[]>(offset + bytes);
+      uint8_t* row = texels.get() + offset;
+      for (size_t i = 0; i < bytes; ++i)
+        row[i] = uint8_t(rng());
+      std::vector<uint32_t> words(size_t(count) + 1, 0xDEADBEEF);
+      TexelRowToWords(row, words.data(), count);
+      for (int32_t u = 0; u < count; ++u)
+        ASSERT_EQ(words[size_t(u)], TexelWord(row, uint32_t(u)))
+            << "texel " << u << " of " << count << " at offset " << offset;
+      EXPECT_EQ(words[size_t(count)], 0xDEADBEEF) << "a word past the row was written";
+    }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "support/SplitMix.h"
 #include "support/X87Bits.h"
 
+using namespace cube;
+
 namespace {
 
 // The renderer's constants, read at compile time; the bits are those of the long double

@@ -8,6 +8,8 @@
 #include "core/number/FixedNotation.h"
 #include "support/X87Bits.h"
 
+using namespace cube;
+
 TEST(FixedNotation, WritesTheWorkedValues) {
   const uint64_t j = uint64_t{1} << 63;
   struct Case {

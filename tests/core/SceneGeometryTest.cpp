@@ -152,6 +152,9 @@ TEST(SceneGeometry, PositionThreeSixtyLooksLikeZeroButIsNotAFullTurn) {
   }
 }
 
+// Only this test tells the denominator rounded to a double from one kept in extended precision:
+// the full turn's frames are the same bytes with either (every digest, checked), as that
+// rounding moves no vertex of the turn across a pixel boundary.
 TEST(SceneGeometry, ProjectionLeavesParallelViewsAloneAndGuardsTheDenominator) {
   Extended u = 7, v = 9;
   Project(false, 1, 2, 3, 0, 500, u, v);

@@ -122,6 +122,11 @@ TEST(SceneRenderer, NothingCheckedClearsASurfaceOfAnySize) {
     }
 }
 
+// Without outlines, as here, this frame also shows that edge-on faces are left out: drawn, they
+// would put texels of their own on the face's edge (at its corner (120, 120)). No frame of the
+// full turn can show it, nor the start-up frame: they are outlined, and whatever an edge-on face
+// draws lies under an outline, so that every digest of the turn is the same with edge-on faces
+// drawn (checked).
 TEST(SceneRenderer, TexturedFaceShowsTheImageUprightTexelForPixel) {
   Scene scene;
   BuildTexCoords(scene.tex, kFaceTexels - 1, kFaceTexels - 1);

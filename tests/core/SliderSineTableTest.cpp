@@ -14,6 +14,8 @@
 #include "core/number/SliderSineTable.h"
 #include "support/X87Bits.h"
 
+using namespace cube;
+
 // The table was written from the GNU C library's sinl and cosl. MinGW-w64's, on Windows, are
 // other functions that differ from them in the last bit at some angles: there the table is the
 // data it is, and the frames drawn with it are checked against the x87 Linux build's instead.
@@ -35,8 +37,8 @@ std::string TableSource() {
       "\n"
       "namespace {\n"
       "\n"
-      "constexpr SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {\n"
-      "  return SoftExtended::FromBits(signAndExponent, significand);\n"
+      "constexpr cube::SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {\n"
+      "  return cube::SoftExtended::FromBits(signAndExponent, significand);\n"
       "}\n"
       "\n"
       "}  // namespace\n"

@@ -19,6 +19,8 @@
 #include "support/SplitMix.h"
 #include "support/X87Bits.h"
 
+using namespace cube;
+
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 #define CUBE_HARDWARE_EXTENDED 1
 #else

@@ -1,5 +1,5 @@
-// The one guard of every size worked out from a file's or a caller's numbers: exact up to its
-// limit, nothing beyond it, and no overflow on the way, however large the factors.
+// The guards of every size and range worked out from a file's or a caller's numbers: exact up to
+// their limit, nothing beyond it, and no overflow on the way, however large the numbers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "image/CheckedSize.h"
 
 using cube::CheckedProduct;
+using cube::FitsIn;
 
 TEST(CheckedProduct, ExactUpToTheLimitAndNothingBeyond) {
   struct Case {
@@ -33,4 +34,24 @@ TEST(CheckedProduct, ExactUpToTheLimitAndNothingBeyond) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CheckedProduct(c.factors, c.limit), c.product) << c.what;
+}
+
+TEST(FitsIn, InsideUpToTheEndAndNoWrapPastIt) {
+  struct Case {
+    const char* what;
+    uint64_t offset, count, size;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"nothing in nothing", 0, 0, 0, true},
+      {"up to the end", 2, 3, 5, true},
+      {"one past it", 2, 4, 5, false},
+      {"nothing at the end", 5, 0, 5, true},
+      {"nothing past the end", 6, 0, 5, false},
+      {"an offset whose end wraps to 1", UINT64_MAX, 2, 5, false},
+      {"a count whose end wraps to 0", 1, UINT64_MAX, UINT64_MAX, false},
+      {"everything", 0, UINT64_MAX, UINT64_MAX, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitsIn(c.offset, c.count, c.size), c.fits) << c.what;
 }

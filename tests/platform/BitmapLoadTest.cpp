@@ -253,26 +253,47 @@ TEST(BitmapLoad, EveryDepthAndHeaderKindGivesItsSizeAndFormat) {
 }
 
 TEST(BitmapLoad, RunLengthEncodedImagesExpand) {
-  const BmpSpec rle8 = SampleRle8();
-  const TBitmap a = Loaded(WriteBmp(rle8));
-  EXPECT_EQ(a.PixelFormat(), pf8bit);
-  const uint8_t bottom[5] = {7, 7, 9, 8, 6};
-  EXPECT_EQ(0, std::memcmp(a.ScanLine(2), bottom, 5));
-  EXPECT_EQ(a.ScanLine(1)[2], 0);  // skipped by the delta
-  const uint8_t top[5] = {0, 0, 4, 4, 4};
-  EXPECT_EQ(0, std::memcmp(a.ScanLine(0), top, 5));
-
-  // RLE4, 6 x 1: an encoded run alternating nibbles, then an absolute run of 3 nibbles.
-  BmpSpec rle4;
-  rle4.bitCount = 4;
-  rle4.compression = 2;
-  rle4.width = 6;
-  rle4.height = 1;
-  rle4.pixelData = std::vector<uint8_t>{3, 0x12, 0, 3, 0x34, 0x50, 0, 1};
-  const TBitmap b = Loaded(WriteBmp(rle4));
-  EXPECT_EQ(b.PixelFormat(), pf4bit);
-  const uint8_t row[3] = {0x12, 0x13, 0x45};
-  EXPECT_EQ(0, std::memcmp(b.ScanLine(0), row, 3));
+  struct Case {
+    std::string what;
+    uint16_t bits;
+    int32_t width, height;
+    std::vector<uint8_t> data;
+    std::vector<std::vector<uint8_t>> rows;  // top row as displayed first, stride bytes each
+  };
+  const BmpSpec sample = SampleRle8();
+  const Case cases[] = {
+      {"runs, a delta and the end",
+       8,
+       sample.width,
+       sample.height,
+       *sample.pixelData,
+       {{0, 0, 4, 4, 4, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {7, 7, 9, 8, 6, 0, 0, 0}}},
+      // An encoded run alternating nibbles, then an absolute run of 3 nibbles.
+      {"four bits", 4, 6, 1, {3, 0x12, 0, 3, 0x34, 0x50, 0, 1}, {{0x12, 0x13, 0x45, 0}}},
+      // Many encoders close every row, the last one too, before the end of the bitmap.
+      {"the last row ends with end of line",
+       8,
+       3,
+       2,
+       {3, 5, 0, 0, 2, 6, 1, 7, 0, 0, 0, 1},
+       {{6, 6, 7, 0}, {5, 5, 5, 0}}},
+  };
+  for (const Case& c : cases) {
+    BmpSpec spec;
+    spec.bitCount = c.bits;
+    spec.compression = c.bits == 8 ? 1 : 2;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.pixelData = c.data;
+    const std::vector<uint8_t> file = WriteBmp(spec);
+    TBitmap b;
+    ASSERT_NO_THROW(b.LoadFromMemory(file.data(), file.size())) << c.what;
+    EXPECT_EQ(b.PixelFormat(), c.bits == 8 ? pf8bit : pf4bit) << c.what;
+    ASSERT_EQ(b.Height(), c.height) << c.what;
+    for (int32_t r = 0; r < c.height; ++r)
+      EXPECT_EQ(std::vector<uint8_t>(b.ScanLine(r), b.ScanLine(r) + c.rows[r].size()), c.rows[r])
+          << c.what << ", scan line " << r;
+  }
 }
 
 TEST(BitmapLoad, EmptyFileGivesAnEmptyImage) {
@@ -405,6 +426,9 @@ TEST(BitmapLoad, LyingHeadersAreRejected) {
   std::vector<Case> cases = {
       {"not BM", patched(plain, 0, 'B' | 'A' << 8, 2)},
       {"pixel offset beyond the end", patched(plain, 10, 1000)},
+      // Compressed data is read whole: its size is the file's size less this offset.
+      {"RLE pixel offset one past the end",
+       patched(SampleRle8(), 10, uint32_t(WriteBmp(SampleRle8()).size()) + 1)},
       {"pixel offset inside the header", patched(plain, 10, 20)},
       {"pixel offset makes the rows run past the end", patched(plain, 10, 60)},
       {"unknown header size", patched(plain, 14, 20)},

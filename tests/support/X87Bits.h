@@ -7,6 +7,8 @@
 
 #include "core/number/SoftExtended.h"
 
+namespace cube {
+
 inline long double X87Of(SoftExtended x) {
   long double h = 0;
   const uint64_t significand = x.Significand();
@@ -27,3 +29,5 @@ inline SoftExtended SoftOfX87(long double h) {
 constexpr bool SameBits(SoftExtended a, SoftExtended b) {
   return a.SignAndExponent() == b.SignAndExponent() && a.Significand() == b.Significand();
 }
+
+}  // namespace cube

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
-#include "core/TexturedTriangle.h"
+#include "core/TexturedTriangleRules.h"
 #include "core/exact/NearestWalk.h"
 
 namespace cube {

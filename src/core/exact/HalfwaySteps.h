@@ -1,14 +1,7 @@
-// The steps k = 0 .. n at which a + k * d / n lies exactly halfway between two integers.
-//
-// With g = gcd(d, n) and p = n / g, the value's fraction moves in steps of 1/p, and d / g is
-// prime to p. Halfway means a fraction of 1/2, so p must be even, which is exactly when n holds
-// more factors of two than d; d / g is then odd, and the halfway steps are exactly
-// k = p/2, 3p/2, 5p/2, ...
-//
-// Written without branches on the numbers, from a table of small gcds and divisions done as
-// multiplications: a span's halfway steps are then worked out alongside its other work instead
-// of holding it up behind mispredicted branches and long divisions. docs/exact-walk.md has the
-// reasoning.
+// The steps k = 0 .. n at which a + k * d / n lies exactly halfway between two integers: with
+// p = n / gcd(d, n), k = p/2, 3p/2, 5p/2, ... when p is even, and none when it is odd
+// (docs/exact-walk.md, "Which steps are halfway"). Without branches on the numbers, so that a
+// span's walk works them out alongside its other work.
 #pragma once
 
 #include <array>

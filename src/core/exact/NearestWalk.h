@@ -1,12 +1,6 @@
-// Nearest integers of a + k * d / m for k = 0, 1, 2, ... at one integer addition per step.
-//
-// The rasterizer rounds values of this form computed in extended arithmetic. Those carry errors
-// far below 1 / (2m), the least distance from an exact value of the form to a halfway point
-// unless it lies exactly on one. So wherever the exact value is not halfway, the extended result
-// rounds to the exact value's nearest integer, which this walk gives with a fixed-point value of
-// 32 fraction bits. Exactly halfway, the extended result depends on how its operations rounded:
-// the walk reports those steps and leaves them to the caller. The reasoning is in
-// docs/exact-walk.md.
+// Nearest integers of a + k * d / m for k = 0, 1, 2, ... at one integer addition per step: those
+// the extended values of the rules round to, except at the halfway steps, which the walk reports
+// and leaves to the caller (docs/exact-walk.md, "Nearest integers by fixed-point walks").
 #pragma once
 
 #include <cstdint>
@@ -47,9 +41,8 @@ class TNearestWalk {
 
  private:
   static constexpr int64_t kOne = int64_t{1} << 32;
-  // The step is rounded up, so the walked value is never below the exact one (a halfway value
-  // gives the upper integer) and exceeds it by at most two units of 2^-32 per step: at most 2^11
-  // units in all. A value that is not halfway lies at least 2^32 / (2m) >= 2^21 units from one.
+  // A halfway step's fraction stays below 2^11 units of 2^-32, any other's is 2^21 or more
+  // (docs/exact-walk.md, "Nearest integers by fixed-point walks").
   static constexpr uint32_t kHalfwayBand = uint32_t{1} << 20;
 
   int64_t FValue = 0, FStep = 0;

@@ -2,17 +2,9 @@
 // extended, every addition rounded to extended) in closed form, where they keep to one binary
 // exponent range or change range once.
 //
-// In a range [2^e, 2^(e+1)) every sum lies on the grid of 2^(e-63) and every addition adds the
-// same amount s: c rounded to that grid. (When c lies exactly halfway between two grid points,
-// ties go to the even one; a sum on an even grid point, such as an integer, then adds the even
-// choice, and stays even.) So the k-th sum of a range is its first sum plus k * s, exactly.
-//
-// The exact value a + k * d / n is a multiple of 1 / n, and the sums stay within far less than
-// that of it, so a sum lies in the range its exact value lies in, unless that value is a power
-// of two itself; then the rounding errors decide, and no closed form is offered.
-//
-// Everything here rests on the extended format's 64-bit significand (core/number/): the grid of
-// a range is 2^(e-63) because of it. docs/exact-walk.md has the reasoning.
+// Rests on every addition within a range [2^e, 2^(e+1)) adding the same amount: c rounded to
+// the grid of 2^(e-63) that the extended format's 64-bit significand gives (docs/exact-walk.md,
+// "Settling a halfway pixel", cases 2 and 3).
 #pragma once
 
 #include <bit>

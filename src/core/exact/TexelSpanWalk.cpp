@@ -43,9 +43,7 @@ TTexelSpanWalker::TTexelSpanWalker(const TSampledTexture& Texture)
   FFracBits = 32 - intBits;
   FMask = ((uint64_t{1} << FRowShift) - 1) << FFracBits | ((uint64_t{1} << intBits) - 1)
                                                               << (32 + FFracBits);
-  // A walked value exceeds the exact one by at most 2n units of 2^-fracBits; it rounds exactly
-  // as long as that stays within 1 / (2n), the least distance of a non-halfway value from a
-  // halfway one: 4n^2 <= 2^fracBits, which n <= 2^((fracBits - 2) / 2) keeps.
+  // Exact while 4n^2 <= 2^fracBits (docs/exact-walk.md, "The span walks").
   FPackedLongest =
       packedWalk ? std::min(TNearestWalk::kMaxDenominator, int32_t{1} << ((FFracBits - 2) / 2)) : 0;
 }

@@ -14,10 +14,8 @@ namespace cube {
 namespace {
 
 void TexelRowToWordsPlain(const uint8_t* Texels, uint32_t* Words, int32_t Count) {
-  for (int32_t u = 0; u < Count; ++u) {
-    const uint8_t* texel = Texels + 3 * ptrdiff_t(u);
-    Words[u] = uint32_t{texel[0]} | uint32_t{texel[1]} << 8 | uint32_t{texel[2]} << 16;
-  }
+  for (int32_t u = 0; u < Count; ++u)
+    Words[u] = TexelWord(Texels, uint32_t(u));
 }
 
 #if defined(__x86_64__)

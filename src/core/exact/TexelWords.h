@@ -17,6 +17,7 @@ class TTexelWords {
   // Above this many words (256 MiB) an image goes without a copy, and frames take the slower
   // rules pixel by pixel. Every image up to 8192 x 8192 texels has one.
   static constexpr uint64_t kMaxWords = uint64_t{1} << 26;
+  static_assert(kMaxWords * sizeof(uint32_t) <= kMaxPixelMemoryBytes);
 
   // Copies the texels of a 24-bit image whose copy fits kMaxWords; otherwise holds none. The
   // previous copy is released first, so that the two are never held together.

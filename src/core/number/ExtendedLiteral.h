@@ -10,7 +10,7 @@
 
 #include "core/number/SoftExtended.h"
 
-namespace extended_literal_detail {
+namespace cube::extended_literal_detail {
 
 // An unsigned integer of up to 16,640 bits: enough for every decimal of up to kMaxDigits
 // significant digits whose value is not beyond the extended range.
@@ -131,15 +131,15 @@ class TBigNumber {
 
 inline constexpr int kMaxDigits = 100;
 
-}  // namespace extended_literal_detail
+}  // namespace cube::extended_literal_detail
 
 // The extended nearest to a decimal written as digits with an optional point and an optional
 // exponent (e or E, with an optional sign), digit separators (') allowed, no sign of its own;
 // infinity beyond the largest finite, 0 below half the smallest subnormal. Nothing for other
 // text, or for more than kMaxDigits significant digits.
-constexpr std::optional<SoftExtended> ExtendedFromDecimal(std::string_view text) {
-  using extended_literal_detail::kMaxDigits;
-  using extended_literal_detail::TBigNumber;
+constexpr std::optional<cube::SoftExtended> ExtendedFromDecimal(std::string_view text) {
+  using cube::extended_literal_detail::kMaxDigits;
+  using cube::extended_literal_detail::TBigNumber;
   TBigNumber digits;
   int count = 0;     // significant digits taken
   int exponent = 0;  // of ten, for the last digit taken
@@ -191,21 +191,21 @@ constexpr std::optional<SoftExtended> ExtendedFromDecimal(std::string_view text)
     exponent += negative ? -written : written;
   }
   if (digits.IsZero())
-    return SoftExtended();
+    return cube::SoftExtended();
   // The value lies in [10^top, 10^(top + 1)): beyond 1.19e4932 it is infinite, below half the
   // smallest subnormal (1.8e-4951) it is 0.
   const int top = exponent + count - 1;
   if (top > 4932)
-    return SoftExtended::Infinity();
+    return cube::SoftExtended::Infinity();
   if (top < -4952)
-    return SoftExtended();
+    return cube::SoftExtended();
   // digits * 10^exponent = digits * 5^exponent * 2^exponent.
   if (exponent >= 0) {
     digits.MultiplyByPowerOfFive(exponent);
     const int shift = digits.BitLength() > 128 ? digits.BitLength() - 128 : 0;
     bool sticky = false;
     const TBigNumber low = digits.ShiftedRight(shift, sticky);
-    return SoftExtended::Nearest(false, exponent + shift, low.Bits(0), sticky);
+    return cube::SoftExtended::Nearest(false, exponent + shift, low.Bits(0), sticky);
   }
   // digits / 5^k * 2^-k: a quotient of 127 or 128 bits and whether a remainder is left.
   TBigNumber divisor;
@@ -223,7 +223,7 @@ constexpr std::optional<SoftExtended> ExtendedFromDecimal(std::string_view text)
   const int leading = divisor.BitLength() - 1;
   bool ignored = false;
   TBigNumber remainder = digits.ShiftedRight(digits.BitLength() - leading, ignored);
-  soft_extended_detail::Wide quotient = 0;
+  cube::soft_extended_detail::Wide quotient = 0;
   for (int bit = digits.BitLength() - leading - 1; bit >= 0; --bit) {
     remainder.ShiftLeft(1);
     if (digits.Bit(bit))
@@ -234,12 +234,13 @@ constexpr std::optional<SoftExtended> ExtendedFromDecimal(std::string_view text)
       quotient |= 1;
     }
   }
-  return SoftExtended::Nearest(false, exponent - shift, quotient, dropped || !remainder.IsZero());
+  return cube::SoftExtended::Nearest(false, exponent - shift, quotient,
+                                     dropped || !remainder.IsZero());
 }
 
 // 6.2831852_ext: a decimal constant as the extended nearest to it. Not a number: no constant.
-consteval SoftExtended operator""_ext(const char* text) {
-  const std::optional<SoftExtended> value = ExtendedFromDecimal(text);
+consteval cube::SoftExtended operator""_ext(const char* text) {
+  const std::optional<cube::SoftExtended> value = ExtendedFromDecimal(text);
   if (!value)
     throw "not a decimal number the extended literal reads";
   return *value;

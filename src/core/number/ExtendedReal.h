@@ -8,21 +8,21 @@
 // lives in this folder (core/number/).
 //
 // Both give: Round(Extended) -> int32_t, Abs(Extended), SoftOf(Extended) (the same 80 bits as
-// a SoftExtended, for code that reads the fields), ExtendedOf(SoftExtended) (constants written
-// with ExtendedLiteral.h or FromBits), and cube::SetExtendedPrecision().
+// a cube::SoftExtended, for code that reads the fields), ExtendedOf(SoftExtended) (constants
+// written with ExtendedLiteral.h or FromBits), and cube::SetExtendedPrecision().
 #pragma once
 
 #include "core/number/SoftExtended.h"
 
 #if CUBE_SOFT_EXTENDED
 
-using Extended = SoftExtended;
+using Extended = cube::SoftExtended;
 
-constexpr SoftExtended SoftOf(Extended Value) {
+constexpr cube::SoftExtended SoftOf(Extended Value) {
   return Value;
 }
 
-constexpr Extended ExtendedOf(SoftExtended Value) {
+constexpr Extended ExtendedOf(cube::SoftExtended Value) {
   return Value;
 }
 

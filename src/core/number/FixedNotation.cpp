@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace cube {
+
 namespace {
 
 // An unsigned integer in base-2^32 limbs, least significant first: only as much arithmetic as
@@ -143,3 +145,5 @@ std::string FixedNotation(SoftExtended value, int decimals) {
   }
   return text;
 }
+
+}  // namespace cube

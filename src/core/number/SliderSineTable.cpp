@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {
-  return SoftExtended::FromBits(signAndExponent, significand);
+constexpr cube::SoftExtended Bits(uint16_t signAndExponent, uint64_t significand) {
+  return cube::SoftExtended::FromBits(signAndExponent, significand);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "core/number/SoftExtended.h"
 
 struct TSliderSineCosine {
-  SoftExtended Sin, Cos;
+  cube::SoftExtended Sin, Cos;
 };
 
 inline constexpr int32_t kSliderSinePositions = 361;

@@ -27,7 +27,7 @@ constexpr Extended Abs(Extended value) {
   return __builtin_fabsl(value);
 }
 
-namespace x87_extended_detail {
+namespace cube::x87_extended_detail {
 
 // How the x87 stores its 80 bits in a long double of 16 bytes.
 struct TLayout {
@@ -37,19 +37,22 @@ struct TLayout {
 };
 static_assert(sizeof(TLayout) == sizeof(long double));
 
-}  // namespace x87_extended_detail
+}  // namespace cube::x87_extended_detail
 
-inline SoftExtended SoftOf(Extended Value) {
-  const auto layout = std::bit_cast<x87_extended_detail::TLayout>(Value);
-  return SoftExtended::FromBits(layout.SignAndExponent, layout.Significand);
+inline cube::SoftExtended SoftOf(Extended Value) {
+  const auto layout = std::bit_cast<cube::x87_extended_detail::TLayout>(Value);
+  return cube::SoftExtended::FromBits(layout.SignAndExponent, layout.Significand);
 }
 
-constexpr Extended ExtendedOf(SoftExtended Value) {
+constexpr Extended ExtendedOf(cube::SoftExtended Value) {
   return std::bit_cast<Extended>(
-      x87_extended_detail::TLayout{Value.Significand(), Value.SignAndExponent(), {}});
+      cube::x87_extended_detail::TLayout{Value.Significand(), Value.SignAndExponent(), {}});
 }
 
 namespace cube {
+
+// Inside cube the software type's Round, declared there, would hide this one.
+using ::Round;
 
 // The x87 control word the renderer relies on: 64-bit precision, round to nearest, every
 // exception masked (the renderer guards its own divisions).
