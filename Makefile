@@ -20,7 +20,8 @@ BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston i
 # Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
 # Cross-building for 64-bit Windows with MinGW-w64 and running the tests there under Wine.
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest xvfb xauth \
+                    x11-utils openbox xdotool imagemagick
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \
@@ -58,7 +59,7 @@ run: deps-run build
 package: deps-package build
 	cmake --build $(RELEASE) --target package
 
-test: deps-test test-release test-asan test-soft test-aarch64 fuzz-short
+test: deps-test test-release test-windows test-asan test-soft test-aarch64 fuzz-short
 
 # The benchmarks are built as well, so that they keep compiling.
 test-release: $(RELEASE)/build.ninja
@@ -98,16 +99,23 @@ test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
 	cmake --build $(AARCH64)
 	cd $(AARCH64) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
 
-# The rendering core, its platform layer and their tests for 64-bit Windows (no window yet), built
-# with MinGW-w64; the tests run under Wine in a prefix of the build's own, booted once. Their
-# frames must be the bytes of the x86-64 Linux build.
+# The programs and their tests for 64-bit Windows, built with MinGW-w64 beside this machine's
+# build (which renders their icon and gives the tools the tests compare with); the tests run
+# under Wine in prefixes of the build's own, booted once: the core's, cube-render.exe's frames
+# against this machine's, and the real window on Xvfb. Their frames must be the bytes of the
+# x86-64 Linux build.
 deps-windows:
 	@scripts/ensure-packages $(WINDOWS_PACKAGES)
 
+WINDOWS_HOST_TARGETS := cube cube-render make-windows-icon cube_sample_textures
+
 test-windows: deps-windows
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_TESTS=ON
+	cmake --build $(RELEASE) --target $(WINDOWS_HOST_TARGETS) find_image close_x11_window \
+	      write_test_textures
 	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-toolchain.cmake -DCUBE_TESTS=ON \
-	      -DCUBE_BENCH=OFF
+	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-toolchain.cmake \
+	      -DCUBE_HOST_BUILD=$(CURDIR)/$(RELEASE) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(WINDOWS)
 	scripts/wine-prefix $(WINDOWS)/wine-prefix
 	cd $(WINDOWS) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
