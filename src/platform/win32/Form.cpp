@@ -42,12 +42,10 @@ void RegisterFormClass(WNDPROC Procedure) {
 void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
                                      const uint32_t* Pixels, int32_t RowBytes) {
   ++FPutCount;
-  if (Width <= 0 || Height <= 0 || FForm.Handle() == nullptr)
+  // A hidden window shows nothing: cube-render's never shows at all.
+  if (Width <= 0 || Height <= 0 || !FForm.Visible())
     return;
-  // The class's own context: no set-up per frame, and a hidden window draws nothing.
-  ::HDC dc = GetDC(FForm.Handle());
-  FForm.PutBlock(dc, X, Y, Width, Height, Pixels, RowBytes);
-  ReleaseDC(FForm.Handle(), dc);
+  FForm.PutBlock(FForm.OwnDC(), X, Y, Width, Height, Pixels, RowBytes);
 }
 
 void TPaintDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
@@ -61,8 +59,11 @@ TFormPeer::TFormPeer(TForm& Form) : FForm(Form), FWindowDC(*this) {
   FHandle = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
-  if (FHandle != nullptr)
+  if (FHandle != nullptr) {
     FDpi = int(GetDpiForWindow(FHandle));
+    // The class's own context, the window's for its whole life: no set-up per frame.
+    FOwnDC = GetDC(FHandle);
+  }
   if (FDpi <= 0)
     FDpi = 96;
   SetColor(0xF0F0F0);
@@ -187,6 +188,13 @@ void TFormPeer::PutBlock(::HDC Dc, int32_t X, int32_t Y, int32_t Width, int32_t 
                              Width, Height, Pixels, RowBytes);
 }
 
+void TFormPeer::SetCaption(const std::string& Value) {
+  FCaption = Value;
+  // Every frame sets it: a hidden window's title is given to the system when it is shown.
+  if (FVisible)
+    SetWindowTextW(FHandle, WideText(FCaption).c_str());
+}
+
 void TFormPeer::Show(bool Centre) {
   if (Application->OffScreen) {
     FShown = true;
@@ -203,6 +211,7 @@ void TFormPeer::Show(bool Centre) {
   }
   const bool first = !FShown;
   FShown = true;
+  SetWindowTextW(FHandle, WideText(FCaption).c_str());
   ShowWindow(FHandle, SW_SHOW);
   UpdateWindow(FHandle);
   if (first && !FTabChain.empty())
@@ -252,6 +261,9 @@ LRESULT TFormPeer::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers its whole area itself
+    case WM_SHOWWINDOW:
+      FVisible = WParam != FALSE;
+      break;
     case WM_CLOSE:
       if (FForm.CloseQuery()) {
         ShowWindow(FHandle, SW_HIDE);
@@ -382,15 +394,11 @@ bool TForm::Visible() const {
 }
 
 std::string TForm::Caption() const {
-  const int length = GetWindowTextLengthW(FPeer->Handle());
-  std::wstring text(size_t(length) + 1, L'\0');
-  GetWindowTextW(FPeer->Handle(), text.data(), length + 1);
-  text.resize(size_t(length));
-  return cube::Utf8Text(text);
+  return FPeer->Caption();
 }
 
 void TForm::SetCaption(const std::string& Value) {
-  SetWindowTextW(FPeer->Handle(), cube::WideText(Value).c_str());
+  FPeer->SetCaption(Value);
 }
 
 void TForm::SetClientSize(int Width, int Height) {

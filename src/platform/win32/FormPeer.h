@@ -57,6 +57,8 @@ class TFormPeer {
 
   HWND Handle() const { return FHandle; }
   TForm& Form() const { return FForm; }
+  bool Visible() const { return FVisible; }
+  ::HDC OwnDC() const { return FOwnDC; }
   TWindowDeviceContext& WindowDC() { return FWindowDC; }
 
   // A length of the 96-dpi layout in the window's own pixels.
@@ -67,6 +69,8 @@ class TFormPeer {
   // centring passes through WM_WINDOWPOSCHANGING like any other placement.
   void Show(bool Centre);
   void ApplyStyles();
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
   void SetClientSize(int Width, int Height);
   int ClientWidth() const { return FClientWidth; }
   int ClientHeight() const { return FClientHeight; }
@@ -109,6 +113,9 @@ class TFormPeer {
   std::wstring FFontName = L"MS Shell Dlg 2";
   int FFontHeight = 11;
   bool FShown = false;
+  bool FVisible = false;
+  std::string FCaption;
+  ::HDC FOwnDC = nullptr;
   std::vector<TControlPeer*> FControls;
   std::vector<HWND> FTabChain;
 };

@@ -26,11 +26,16 @@ TTrackBar::TTrackBar(TForm* AOwner)
 
 void TTrackBar::ShowPosition() {
   const HWND bar = Peer().Handle();
-  SendMessageW(bar, TBM_SETRANGEMIN, FALSE, FMin);
-  SendMessageW(bar, TBM_SETRANGEMAX, FALSE, FMax);
-  SendMessageW(bar, TBM_SETPOS, TRUE, FPosition);
-  // A range's ticks are made when it is set: at every step again.
-  SendMessageW(bar, TBM_SETTICFREQ, 1, 0);
+  // A new range makes new ticks, at every step again; a spinning slider keeps its range, and
+  // moves its thumb only.
+  if (SendMessageW(bar, TBM_GETRANGEMIN, 0, 0) != FMin ||
+      SendMessageW(bar, TBM_GETRANGEMAX, 0, 0) != FMax) {
+    SendMessageW(bar, TBM_SETRANGEMIN, FALSE, FMin);
+    SendMessageW(bar, TBM_SETRANGEMAX, FALSE, FMax);
+    SendMessageW(bar, TBM_SETTICFREQ, 1, 0);
+  }
+  // Drawn at once only where it shows: a hidden form's sliders draw their state when shown.
+  SendMessageW(bar, TBM_SETPOS, Peer().Form().Visible(), FPosition);
 }
 
 int TTrackBar::LineSize() const {
