@@ -122,16 +122,16 @@ cmp installed.bmp built.bmp || fail "the installed program draws another frame"
 
 echo "uninstalling silently"
 # The uninstaller copies itself into the temporary folder and lets the copy do the work, so that
-# it can delete itself: its end is not the work's. Done when all of it is gone, or never.
-run_bounded 60 "${uninstall_string//\"/}" /S || fail "the uninstaller failed: $?"
-gone() {
-  [ ! -e "$installed" ] && [ -z "$(find "$prefix/drive_c" -name 'Software Cube*' 2>/dev/null)" ] &&
-    ! reg_key_exists "$uninstall_key" && ! reg_key_exists "$vendor_key"
-}
-for _ in $(seq 60); do
-  gone && break
-  sleep 2
-done
+# it can delete itself: its own end is not the work's. The work is done when the prefix's last
+# process has ended, which a Wine server that stays only 5 s after it tells by ending.
+(
+  . "$scripts/wine-env"
+  timeout 30 "$wineserver" -k 2>/dev/null || true
+  timeout 30 "$wineserver" -w 2>/dev/null || true
+  "$wineserver" -p5
+  timeout -k 10 60 "$wine" "${uninstall_string//\"/}" /S || fail "the uninstaller failed: $?"
+  timeout 120 "$wineserver" -w || fail "the uninstaller has not ended after 120 s"
+)
 [ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | tr '\n' ' ')"
 left=$(find "$prefix/drive_c" -name 'Software Cube*' 2>/dev/null)
 [ -z "$left" ] || fail "left behind: $left"
