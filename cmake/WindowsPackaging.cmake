@@ -40,12 +40,14 @@ set(CPACK_NSIS_MUI_ICON ${CUBE_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${CUBE_ICO})
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 
-# The start-menu entry, made here rather than from CPACK_PACKAGE_EXECUTABLES: that one would point
-# into a bin folder. The start-menu folder is "Software Cube" too (the installer's name).
-set(CPACK_NSIS_CREATE_ICONS_EXTRA
-    "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Software Cube.lnk\" \"$INSTDIR\\cube.exe\" \"\" \"$INSTDIR\\cube.exe\" 0")
-# The uninstaller removes the key under the vendor's but not the vendor's own, which it leaves
-# empty: removed here, the last thing the uninstaller does.
+# The start-menu entry, made here to point at the program itself with its icon (the one from
+# CPACK_PACKAGE_EXECUTABLES points into a folder of its own). The start-menu folder is "Software
+# Cube" too, the installer's name.
+string(CONCAT CPACK_NSIS_CREATE_ICONS_EXTRA
+       "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Software Cube.lnk\""
+       " \"$INSTDIR\\cube.exe\" \"\" \"$INSTDIR\\cube.exe\" 0")
+# The uninstaller removes the key under the vendor's and leaves the vendor's own empty: removed
+# here, which comes after.
 set(CPACK_NSIS_DELETE_ICONS_EXTRA
     "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\Software Cube.lnk\"
   DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")

@@ -81,7 +81,8 @@ run_bounded 180 "$installer" /S || fail "the installer failed: $?"
 
 installed="$prefix/drive_c/Program Files/Software Cube"
 [ -d "$installed" ] || fail "nothing installed in C:\\Program Files\\Software Cube"
-installed_files=$(cd "$installed" && find . -type f | sed 's|^\./||' | grep -vx Uninstall.exe | sort)
+installed_files=$(cd "$installed" && find . -type f | sed 's|^\./||' | grep -vx Uninstall.exe |
+  sort)
 [ "$installed_files" = "$expected" ] ||
   fail "installed other files than expected:$(diff <(echo "$expected") <(echo "$installed_files"))"
 [ -f "$installed/Uninstall.exe" ] || fail "no uninstaller installed"
