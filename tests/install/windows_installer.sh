@@ -68,7 +68,7 @@ expected=$(
 [ "$(echo "$expected" | grep -c '^textures/')" -ge 1 ] || fail "the build has no sample textures"
 
 # The zip: those files in one folder.
-zip_files=$(cmake -E tar tf "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | sort)
+zip_files=$(cmake -E tar tf "$zip" | sed -e '\|/$|d' -e 's|^[^/]*/||' | sort)
 [ "$zip_files" = "$expected" ] ||
   fail "the zip holds other files than expected:$(diff <(echo "$expected") <(echo "$zip_files"))"
 
@@ -76,37 +76,43 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Software
 vendor_key='HKLM\Software\The Software Cube developers'
 reg_key_exists "$uninstall_key" && fail "a fresh prefix has the uninstall entry already"
 
-echo "installing silently"
-run_bounded 180 "$installer" /S || fail "the installer failed: $?"
-
 installed="$prefix/drive_c/Program Files/Software Cube"
-[ -d "$installed" ] || fail "nothing installed in C:\\Program Files\\Software Cube"
-installed_files=$(cd "$installed" && find . -type f | sed 's|^\./||' | grep -vx Uninstall.exe |
-  sort)
-[ "$installed_files" = "$expected" ] ||
-  fail "installed other files than expected:$(diff <(echo "$expected") <(echo "$installed_files"))"
-[ -f "$installed/Uninstall.exe" ] || fail "no uninstaller installed"
-for texture in "$build"/textures/*.bmp; do
-  cmp -s "$texture" "$installed/textures/$(basename "$texture")" ||
-    fail "installed $(basename "$texture") differs from the build's"
+# The files, the start-menu entry and the uninstall entry of one install; sets uninstall_string.
+check_installed() {
+  [ -d "$installed" ] || fail "nothing installed in C:\\Program Files\\Software Cube"
+  got=$(cd "$installed" && find . -type f ! -path ./Uninstall.exe | sed 's|^\./||' | sort)
+  [ "$got" = "$expected" ] ||
+    fail "installed other files:$(diff <(echo "$expected") <(echo "$got"))"
+  [ -f "$installed/Uninstall.exe" ] || fail "no uninstaller installed"
+  for texture in "$build"/textures/*.bmp; do
+    cmp -s "$texture" "$installed/textures/$(basename "$texture")" ||
+      fail "installed $(basename "$texture") differs from the build's"
+  done
+  cmp -s "$source/LICENSE" "$installed/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+
+  # The start-menu entry, for all users or for this one, pointing at the installed program.
+  shortcuts=$(find "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" \
+    "$prefix/drive_c/users" -path '*Start Menu/Programs*' -name 'Software Cube.lnk' 2>/dev/null)
+  [ "$(echo "$shortcuts" | grep -c .)" -eq 1 ] || fail "not one start-menu entry: '$shortcuts'"
+  # The link holds the target's path, in 8-bit or 16-bit characters.
+  tr -d '\0' <"$shortcuts" | grep -aqF 'Software Cube\cube.exe' ||
+    fail "the start-menu entry does not point at cube.exe"
+
+  # Apps & features.
+  uninstall_string=$(reg_value "$uninstall_key" UninstallString)
+  [ "$uninstall_string" = '"C:\Program Files\Software Cube\Uninstall.exe"' ] ||
+    fail "UninstallString is '$uninstall_string'"
+  [ "$(reg_value "$uninstall_key" DisplayName)" = "Software Cube" ] || fail "wrong DisplayName"
+  [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\Program Files\Software Cube\cube.exe' ] ||
+    fail "wrong DisplayIcon"
+}
+
+# Installed twice, as an update is: silently again, without a question, ending as one install.
+for round in "installing silently" "installing silently over it"; do
+  echo "$round"
+  run_bounded 180 "$installer" /S || fail "the installer failed: $?"
+  check_installed
 done
-cmp -s "$source/LICENSE" "$installed/LICENSE.txt" || fail "LICENSE.txt is not the licence"
-
-# The start-menu entry, for all users or for this one, pointing at the installed program.
-shortcuts=$(find "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs" \
-  "$prefix/drive_c/users" -path '*Start Menu/Programs*' -name 'Software Cube.lnk' 2>/dev/null)
-[ "$(echo "$shortcuts" | grep -c .)" -eq 1 ] || fail "not one start-menu entry: '$shortcuts'"
-# The link holds the target's path, in 8-bit or 16-bit characters.
-tr -d '\0' <"$shortcuts" | grep -aqF 'Software Cube\cube.exe' ||
-  fail "the start-menu entry does not point at cube.exe"
-
-# Apps & features.
-uninstall_string=$(reg_value "$uninstall_key" UninstallString)
-[ "$uninstall_string" = '"C:\Program Files\Software Cube\Uninstall.exe"' ] ||
-  fail "UninstallString is '$uninstall_string'"
-[ "$(reg_value "$uninstall_key" DisplayName)" = "Software Cube" ] || fail "wrong DisplayName"
-[ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\Program Files\Software Cube\cube.exe' ] ||
-  fail "wrong DisplayIcon"
 
 # The installed programs with an installed texture draw what the build's draw with the build's.
 texture=test-card-256x256.bmp
