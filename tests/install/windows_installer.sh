@@ -28,7 +28,7 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
-# PROGRAM [ARGUMENTS...] in the test's prefix, for at most SECONDS.
+# run_bounded SECONDS PROGRAM [ARGUMENTS...]: in the test's prefix, for at most SECONDS.
 run_bounded() {
   local seconds=$1
   shift
@@ -40,7 +40,13 @@ reg_value() {
   run_bounded 60 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     sed -n "s/^ *$2 *REG_[A-Z_]* *//p" || true
 }
-reg_key_exists() { run_bounded 60 reg query "$1" >/dev/null 2>&1; }
+# Whether KEY exists: reg ends with 1 for a missing key; anything else is Wine failing.
+reg_key_exists() {
+  local status=0
+  run_bounded 60 reg query "$1" >/dev/null 2>&1 || status=$?
+  [ "$status" -le 1 ] || fail "reg query $1 ended with $status"
+  [ "$status" -eq 0 ]
+}
 
 rm -rf "$work"
 mkdir -p "$work"
