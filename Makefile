@@ -19,15 +19,17 @@ PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick
 # Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
-# Cross-building for 64-bit Windows with MinGW-w64 and running the tests there under Wine.
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine googletest xvfb xauth \
-                    x11-utils openbox xdotool imagemagick
+# Cross-building for 64-bit Windows with MinGW-w64 and running the tests there under Wine (the
+# real window's on Xvfb); the installer is made with NSIS.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb \
+                    xauth x11-utils openbox xdotool imagemagick
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \
                     $(WINDOWS_PACKAGES)
 
-.PHONY: all build run package test test-release test-asan test-soft test-aarch64 test-windows \
+.PHONY: all build run package windows package-windows test test-release test-asan test-soft \
+        test-aarch64 test-windows \
         fuzz fuzz-short fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 \
         deps-windows clean
 
@@ -107,15 +109,26 @@ test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
 deps-windows:
 	@scripts/ensure-packages $(WINDOWS_PACKAGES)
 
-WINDOWS_HOST_TARGETS := cube cube-render make-windows-icon cube_sample_textures
+# The Windows build takes its icon and sample textures from this machine's build.
+WINDOWS_CONFIGURE := cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                     -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-toolchain.cmake \
+                     -DCUBE_HOST_BUILD=$(abspath $(RELEASE))
 
+# $(WINDOWS)/cube.exe, cube-render.exe, textures/, cube.ico
+windows: deps-windows build
+	$(WINDOWS_CONFIGURE)
+	cmake --build $(WINDOWS)
+
+# $(WINDOWS)/softcube-<version>-win64.exe (the installer) and .zip (the same files, portable)
+package-windows: windows
+	cd $(WINDOWS) && cpack
+
+# The tests compare with this machine's cube-render and find frames with its test tools.
 test-windows: deps-windows
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_TESTS=ON
-	cmake --build $(RELEASE) --target $(WINDOWS_HOST_TARGETS) find_image close_x11_window \
-	      write_test_textures
-	cmake -S . -B $(WINDOWS) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	      -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-toolchain.cmake \
-	      -DCUBE_HOST_BUILD=$(CURDIR)/$(RELEASE) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
+	cmake --build $(RELEASE) --target cube cube-render make-windows-icon cube_sample_textures \
+	      find_image close_x11_window write_test_textures
+	$(WINDOWS_CONFIGURE) -DCUBE_TESTS=ON -DCUBE_BENCH=OFF
 	cmake --build $(WINDOWS)
 	scripts/wine-prefix $(WINDOWS)/wine-prefix
 	cd $(WINDOWS) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
