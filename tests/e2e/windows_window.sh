@@ -4,8 +4,8 @@
 # CUBE-RENDER is this machine's (its frames are the Windows build's, byte for byte: see the
 # cube-render table test); PREFIX a Wine prefix for windows on a display, shared by these tests.
 # CHECK is one of
-#   plain      no window manager: the window, found by its frame-rate caption, shows the start-up
-#              frame pixel for pixel; a Right key on the focused X slider shows the next frame;
+#   plain      no window manager: the window, found by its frame-rate caption, with its icon,
+#              shows the start-up frame pixel for pixel; a Right key on the focused X slider shows the next frame;
 #              the window dragged by its caption to within 20 px of the work area's left and top
 #              edges lands on them (Wine's own move loop, as Windows moves windows);
 #   openbox    under openbox: the window stays above others, shows the start-up frame, and a key
@@ -124,6 +124,8 @@ case $check in
     expect_frame "$work/next.png" inside
     ;;
   plain)
+    # The cube's icon, from the program's resources, which the window shows.
+    xprop -id "$main_id" _NET_WM_ICON | grep "Icon (" >/dev/null || fail "the window has no icon"
     press Right
     "$render" --x 1 "$work/next.png" >/dev/null
     expect_frame "$work/next.png" inside
