@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     Form1->Open1->Click();
     TOpenPictureDialog::ExecuteHook = nullptr;
     if (!failure.empty()) {
-      std::fprintf(stderr, "%s\n", failure.c_str());
+      std::fprintf(stderr, "cube-render: %s\n", failure.c_str());
       return 1;
     }
   }

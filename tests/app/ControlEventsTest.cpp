@@ -1,7 +1,9 @@
 // The handlers behind the controls: sliders by program and by hand, the spin timer and its
 // switch, "Open image" in all its outcomes, and the three view switches.
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <fstream>
@@ -29,12 +31,14 @@ std::string Bitmap(const std::string& name, int32_t width, int32_t height) {
   return WriteFile(name, WriteBmp(spec));
 }
 
-// The frame the renderer makes for these settings with the window's texture coordinates,
-// compared inside the border ring (whose colour depends on the surface's history).
-void ExpectPresentedFrameShows(const TSceneSettings& settings) {
+// The frame the renderer makes for these settings with the given texture coordinates (the
+// window's own unless said), compared inside the border ring (whose colour depends on the
+// surface's history).
+void ExpectPresentedFrameShows(const TSceneSettings& settings,
+                               const TTexCoords& coverage = TexCoords) {
   TBmpSpeed expected(400, 400);
   const TSampledTexture texture(Texture->TextureImage());
-  DrawScene(TScene{CubeModel, TexCoords, AngleStep, texture}, settings, expected);
+  DrawScene(TScene{CubeModel, coverage, AngleStep, texture}, settings, expected);
   const TBmpSpeed& shown = *Buffers[BackIndex ^ 1];
   for (int y = 1; y < 399; ++y)
     for (int x = 1; x < 399; ++x)
@@ -335,6 +339,35 @@ TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
   // A frame per tick, and the one "Open image" renders after the cancel.
   EXPECT_EQ(Frames(), framesBefore + ticksWhileWaiting + 1);
   Form1->CheckBox1->Click();
+}
+
+// A W or H step that notifies once, with no end of a gesture to render again after it (a
+// position the program sets, a wheel step), shows the texels of its own extents: the coverage
+// is built here from the positions, not taken from what the handler left behind.
+TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
+  AnswerDialog(Bitmap("coverage.bmp", 64, 32));
+  Form1->Open1->Click();
+  Form1->TexEn->Click();
+  TSceneSettings s;
+  s.Textured = true;
+  const auto coverage = [](int32_t w, int32_t h) {
+    TTexCoords built;
+    ::BuildTexCoords(built, w, h);
+    return built;
+  };
+  ASSERT_EQ(Form1->HTrackBar->Position(), 31);
+
+  Form1->WTrackBar->SetPosition(20);
+  ExpectPresentedFrameShows(s, coverage(20, 31));
+
+  const int frames = Frames();
+  QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(cube::SliderOf(*Form1->HTrackBar), &notch);
+  EXPECT_EQ(Frames(), frames + 1);
+  const int h = Form1->HTrackBar->Position();
+  ASSERT_NE(h, 31);
+  ExpectPresentedFrameShows(s, coverage(20, h));
 }
 
 TEST_F(FormTest, ViewSwitchesRenderOneFrameWithTheNewSetting) {

@@ -100,6 +100,20 @@ TEST(CubeRenderTool, FailedLoadPrintsTheMessageAndWritesNothing) {
   std::remove(bad.c_str());
 }
 
+// Every message the tool prints begins with its name, whatever went wrong.
+TEST(CubeRenderTool, EveryMessageBeginsWithTheToolsName) {
+  const std::string bad = Temp("named.bmp");
+  std::ofstream(bad) << "not a bitmap at all";
+  for (const std::string& arguments :
+       {"--texture " + bad + " " + Temp("a.bmp"), "--texture " + Temp("absent.bmp"),
+        Temp("no-such-folder") + "/frame.bmp", std::string("--x")}) {
+    const Result r = RunTool(arguments);
+    EXPECT_NE(r.status, 0) << arguments;
+    EXPECT_EQ(r.err.rfind("cube-render: ", 0), 0u) << arguments << ": " << r.err;
+  }
+  std::remove(bad.c_str());
+}
+
 TEST(CubeRenderTool, TextureThatIsNotARegularFileFailsAtOnce) {
   const std::string fifo = Temp("fifo.bmp"), out = Temp("never.bmp");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
