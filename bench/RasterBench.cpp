@@ -53,7 +53,7 @@ BENCHMARK_CAPTURE(BM_Line, single_point, 100, 100, 100, 100);
 static void BM_PolylineTriangle(benchmark::State& state) {
   TBmpSpeed s(400, 400);
   s.FPenColor = 0xC0C0;
-  const TPoint2 points[4] = {{309, 116}, {171, 76}, {91, 145}, {309, 116}};
+  const cube::TPoint2 points[4] = {{309, 116}, {171, 76}, {91, 145}, {309, 116}};
   for (auto _ : state) {
     s.Polyline(points, 3);
     benchmark::ClobberMemory();

@@ -73,10 +73,10 @@ void BM_AddChain(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Add<SoftExtended>);
-BENCHMARK(BM_Multiply<SoftExtended>);
-BENCHMARK(BM_Divide<SoftExtended>);
-BENCHMARK(BM_AddChain<SoftExtended>);
+BENCHMARK(BM_Add<cube::SoftExtended>);
+BENCHMARK(BM_Multiply<cube::SoftExtended>);
+BENCHMARK(BM_Divide<cube::SoftExtended>);
+BENCHMARK(BM_AddChain<cube::SoftExtended>);
 #if defined(__x86_64__) && LDBL_MANT_DIG == 64
 BENCHMARK(BM_Add<long double>);
 BENCHMARK(BM_Multiply<long double>);

@@ -26,6 +26,3 @@ using TTriangle2 = std::array<TPoint2, 3>;
 using TTriangle3 = std::array<TPoint3, 3>;
 
 }  // namespace cube
-
-// The benchmarks still name it unqualified.
-using cube::TPoint2;

@@ -43,6 +43,3 @@ namespace cube {
 std::ostream& operator<<(std::ostream& out, SoftExtended value);
 
 }  // namespace cube
-
-// The benchmarks still name it unqualified.
-using cube::SoftExtended;
