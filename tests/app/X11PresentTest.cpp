@@ -7,12 +7,15 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -162,6 +165,37 @@ TEST(X11Present, APutIntoAWindowThatHasGoneEndsWithoutHanging) {
 
 namespace {
 
+// What a stretch of the program made that lasts: windows of the window system (each surface the
+// toolkit creates says so to its window), threads and open files (a connection is one).
+class MadeWhile final : public QObject {
+ public:
+  MadeWhile() : FThreads(Entries("/proc/self/task")), FFiles(Entries("/proc/self/fd")) {
+    qApp->installEventFilter(this);
+  }
+  ~MadeWhile() override { qApp->removeEventFilter(this); }
+  int Windows() const { return FWindows; }
+  int Threads() const { return Entries("/proc/self/task") - FThreads; }
+  int Files() const { return Entries("/proc/self/fd") - FFiles; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated) {
+      ++FWindows;
+    }
+    return false;
+  }
+
+ private:
+  static int Entries(const char* Folder) {
+    return int(std::distance(std::filesystem::directory_iterator(Folder),
+                             std::filesystem::directory_iterator()));
+  }
+  int FWindows = 0;
+  int FThreads, FFiles;
+};
+
 // A form whose paint handler presents its words at (0, 0), as the main window's does; they are
 // a surface's unless the test points them elsewhere.
 class FrameForm : public TForm {
@@ -192,6 +226,29 @@ bool ComesToShow(uint32_t Window, const std::vector<uint32_t>& Expected) {
 }
 
 }  // namespace
+
+// Whatever presenting needs once per window is made with the form, so that the start-up frame,
+// presented from OnCreate before the window is shown, costs what any later frame does. The test
+// list runs it alone too, in a process whose presenter is made by the form.
+TEST(X11Present, TheFirstFramePresentedMakesNothing) {
+  const MadeWhile formMade;
+  FrameForm form(nullptr);
+  EXPECT_GT(formMade.Windows(), 0);
+
+  Fill(form.surface, 9);
+  const MadeWhile presented;
+  form.Present(form.Canvas()->Handle());
+  EXPECT_EQ(presented.Windows(), 0);
+  EXPECT_EQ(presented.Threads(), 0);
+  EXPECT_EQ(presented.Files(), 0);
+  // It went the frame area's way, which the window shows once on screen.
+  TFrameView* area = form.FrameArea();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->geometry(), QRect(0, 0, 100, 80));
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(form)));
+  EXPECT_TRUE(ComesToShow(uint32_t(area->winId()), Words(form.surface, 0, 0, 100, 80)));
+}
 
 TEST(X11Present, AFormsFrameAreaHasItsOwnWindowThatShowsTheLastFrameWhenExposed) {
   FrameForm form(nullptr);

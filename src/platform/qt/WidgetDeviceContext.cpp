@@ -102,9 +102,8 @@ bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, 
   if (window == nullptr || !window->isExposed())
     return true;  // not on screen: the exposure shows the frame presented last
   TX11FramePresenter* presenter = TX11FramePresenter::Instance();
-  if (presenter == nullptr ||
-      !presenter->Put(uint32_t(FFrameArea->winId()), 0, 0, Block.width(), Block.height(),
-                      RowBytes, *share)) {
+  if (presenter == nullptr || !presenter->Put(uint32_t(FFrameArea->winId()), 0, 0, Block.width(),
+                                              Block.height(), RowBytes, *share)) {
     GiveUpFrameArea();
     return false;
   }
