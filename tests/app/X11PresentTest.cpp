@@ -1,9 +1,10 @@
 // Frames put into X windows from the shared memory of their sections, on a real X server (the
 // test list starts one): what the server shows is the words where they lie, a put reaches it
-// without its caller's help, a window that has gone costs an error and no hang, and a form's frame
-// area has its own window that shows the last frame again whenever it is exposed; memory that
-// cannot be shared is shown the toolkit's way.
+// without its caller's help, a window that has gone or memory the server cannot map costs an error
+// and no hang, and a form's frame area has its own window, made with the form, that shows the last
+// frame again whenever it is exposed; memory that cannot be shared is shown the toolkit's way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -159,6 +160,30 @@ TEST(X11Present, APutIntoAWindowThatHasGoneEndsWithoutHanging) {
 
   ViewInWindow window(QRect(0, 0, 64, 48));
   ASSERT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, surface.RowBytes(), *share));
+  presenter->Finish();
+  EXPECT_EQ(Shown(window.Id(), 0, 0, 64, 48), Words(surface, 0, 0, 64, 48));
+}
+
+TEST(X11Present, MemoryTheServerCannotMapIsRefusedWithoutHanging) {
+  TX11FramePresenter* presenter = TX11FramePresenter::Instance();
+  ASSERT_NE(presenter, nullptr);
+  ViewInWindow window(QRect(0, 0, 64, 48));
+  // A pipe passes for a section's memory file, which the server cannot map: the attachment,
+  // not waited for, is refused, and so is the put that uses it.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const TSectionShare unmappable{ends[0], 64 * 48 * 4, 0, UINT64_MAX};
+  EXPECT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, 64 * 4, unmappable));
+  presenter->Finish();  // the put's error settles it, after the attachment's
+  EXPECT_FALSE(presenter->Put(window.Id(), 0, 0, 64, 48, 64 * 4, unmappable));
+  close(ends[0]);
+  close(ends[1]);
+
+  // Sections that can be mapped still go.
+  TBmpSpeed surface(64, 48);
+  Fill(surface, 10);
+  ASSERT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, surface.RowBytes(),
+                             *FindSectionShare(surface.Bits(), surface.ImageSize())));
   presenter->Finish();
   EXPECT_EQ(Shown(window.Id(), 0, 0, 64, 48), Words(surface, 0, 0, 64, 48));
 }
