@@ -141,13 +141,11 @@ void TFormPeer::ApplyWindowFlags() {
   if (FForm.FormStyle() == fsStayOnTop && DesktopPlacesWindows())
     flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FWidget->isVisible();
-  if (!visible && FWidget->testAttribute(Qt::WA_WState_Created)) {
-    // Made already, with the frame area's window inside, for other flags: the toolkit would make
-    // it again when it is shown (a window cannot start staying on top once made), without the
-    // frame area's. Both are made again now, for these flags.
-    FWindowDC.Unprepare();
+  // The window made for other flags, with the frame area's inside, not yet shown: the toolkit
+  // would make it again when it is shown (where staying on top changed), without the frame
+  // area's. Both are made again now, for these flags.
+  if (!visible && FWindowDC.Unprepare())
     FWidget->DropNativeWindow();
-  }
   FWidget->setWindowFlags(flags);
   // Before OnCreate presents the start-up frame, whose rate the caption shows.
   FWindowDC.Prepare();

@@ -74,12 +74,13 @@ void TWindowDeviceContext::Prepare() {
   FFrameAreaAccepted = presenter->Accepts(uint32_t(FFrameArea->winId()));
 }
 
-void TWindowDeviceContext::Unprepare() {
+bool TWindowDeviceContext::Unprepare() {
   if (FFrameArea == nullptr || FFrameAreaPlaced)
-    return;
+    return false;
   delete FFrameArea;
   FFrameArea = nullptr;
   FFrameAreaAccepted = false;
+  return true;
 }
 
 bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {

@@ -37,8 +37,9 @@ class TWindowDeviceContext final : public TDeviceContext {
   // Makes what presenting needs once per window ready: the frame area's window, not yet placed,
   // and the presenter's connection. Run once the widget's window flags are set.
   void Prepare();
-  // Lets a frame area that no block has placed yet go, so that its window can be made again.
-  void Unprepare();
+  // Lets a frame area that no block has placed yet go, so that its window can be made again;
+  // says whether there was one.
+  bool Unprepare();
   void PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height, const uint32_t* Pixels,
                  int32_t RowBytes) override;
 
