@@ -8,7 +8,8 @@
 #
 # and the medians of both over the run, with start-up / spinning (a first frame may be cold, but
 # not a thousand times slower). Three settings, one after the other: no window manager, openbox,
-# and a desktop set to 200 % (Xft.dpi: 192), where the window is scaled as a whole.
+# and a desktop set to 200 % (Xft.dpi: 192), where the window is scaled as a whole. Besides the
+# benchmarks' packages it needs openbox, xprop and xrdb, which the tests' packages bring.
 #   startup_caption.sh CUBE [STARTS]
 set -euo pipefail
 cube=$(realpath "$1") starts=${2:-10}
