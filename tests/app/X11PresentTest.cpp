@@ -1,18 +1,22 @@
 // Frames put into X windows from the shared memory of their sections, on a real X server (the
 // test list starts one): what the server shows is the words where they lie, a put reaches it
-// without its caller's help, a window that has gone costs an error and no hang, and a form's frame
-// area has its own window that shows the last frame again whenever it is exposed; memory that
-// cannot be shared is shown the toolkit's way.
+// without its caller's help, a window that has gone or memory the server cannot map costs an error
+// and no hang, and a form's frame area has its own window, made with the form, that shows the last
+// frame again whenever it is exposed; memory that cannot be shared is shown the toolkit's way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -160,7 +164,62 @@ TEST(X11Present, APutIntoAWindowThatHasGoneEndsWithoutHanging) {
   EXPECT_EQ(Shown(window.Id(), 0, 0, 64, 48), Words(surface, 0, 0, 64, 48));
 }
 
+TEST(X11Present, MemoryTheServerCannotMapIsRefusedWithoutHanging) {
+  TX11FramePresenter* presenter = TX11FramePresenter::Instance();
+  ASSERT_NE(presenter, nullptr);
+  ViewInWindow window(QRect(0, 0, 64, 48));
+  // A pipe passes for a section's memory file, which the server cannot map: the attachment,
+  // not waited for, is refused, and so is the put that uses it.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const TSectionShare unmappable{ends[0], 64 * 48 * 4, 0, UINT64_MAX};
+  EXPECT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, 64 * 4, unmappable));
+  presenter->Finish();  // the put's error settles it, after the attachment's
+  EXPECT_FALSE(presenter->Put(window.Id(), 0, 0, 64, 48, 64 * 4, unmappable));
+  close(ends[0]);
+  close(ends[1]);
+
+  // Sections that can be mapped still go.
+  TBmpSpeed surface(64, 48);
+  Fill(surface, 10);
+  ASSERT_TRUE(presenter->Put(window.Id(), 0, 0, 64, 48, surface.RowBytes(),
+                             *FindSectionShare(surface.Bits(), surface.ImageSize())));
+  presenter->Finish();
+  EXPECT_EQ(Shown(window.Id(), 0, 0, 64, 48), Words(surface, 0, 0, 64, 48));
+}
+
 namespace {
+
+// What a stretch of the program made that lasts: windows of the window system (each surface the
+// toolkit creates says so to its window), threads and open files (a connection is one).
+class MadeWhile final : public QObject {
+ public:
+  MadeWhile() : FThreads(Entries("/proc/self/task")), FFiles(Entries("/proc/self/fd")) {
+    qApp->installEventFilter(this);
+  }
+  ~MadeWhile() override { qApp->removeEventFilter(this); }
+  int Windows() const { return FWindows; }
+  int Threads() const { return Entries("/proc/self/task") - FThreads; }
+  int Files() const { return Entries("/proc/self/fd") - FFiles; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated) {
+      ++FWindows;
+    }
+    return false;
+  }
+
+ private:
+  static int Entries(const char* Folder) {
+    return int(std::distance(std::filesystem::directory_iterator(Folder),
+                             std::filesystem::directory_iterator()));
+  }
+  int FWindows = 0;
+  int FThreads, FFiles;
+};
 
 // A form whose paint handler presents its words at (0, 0), as the main window's does; they are
 // a surface's unless the test points them elsewhere.
@@ -192,6 +251,29 @@ bool ComesToShow(uint32_t Window, const std::vector<uint32_t>& Expected) {
 }
 
 }  // namespace
+
+// Whatever presenting needs once per window is made with the form, so that the start-up frame,
+// presented from OnCreate before the window is shown, costs what any later frame does. The test
+// list runs it alone too, in a process whose presenter is made by the form.
+TEST(X11Present, TheFirstFramePresentedMakesNothing) {
+  const MadeWhile formMade;
+  FrameForm form(nullptr);
+  EXPECT_GT(formMade.Windows(), 0);
+
+  Fill(form.surface, 9);
+  const MadeWhile presented;
+  form.Present(form.Canvas()->Handle());
+  EXPECT_EQ(presented.Windows(), 0);
+  EXPECT_EQ(presented.Threads(), 0);
+  EXPECT_EQ(presented.Files(), 0);
+  // It went the frame area's way, which the window shows once on screen.
+  TFrameView* area = form.FrameArea();
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->geometry(), QRect(0, 0, 100, 80));
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(form)));
+  EXPECT_TRUE(ComesToShow(uint32_t(area->winId()), Words(form.surface, 0, 0, 100, 80)));
+}
 
 TEST(X11Present, AFormsFrameAreaHasItsOwnWindowThatShowsTheLastFrameWhenExposed) {
   FrameForm form(nullptr);

@@ -30,6 +30,10 @@ void TFormWidget::closeEvent(QCloseEvent* Event) {
   }
 }
 
+void TFormWidget::DropNativeWindow() {
+  destroy();
+}
+
 void TFormWidget::moveEvent(QMoveEvent*) {
   FPeer->Moved();
 }
@@ -137,7 +141,14 @@ void TFormPeer::ApplyWindowFlags() {
   if (FForm.FormStyle() == fsStayOnTop && DesktopPlacesWindows())
     flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FWidget->isVisible();
+  // The window made for other flags, with the frame area's inside, not yet shown: the toolkit
+  // would make it again when it is shown (where staying on top changed), without the frame
+  // area's. Both are made again now, for these flags.
+  if (!visible && FWindowDC.Unprepare())
+    FWidget->DropNativeWindow();
   FWidget->setWindowFlags(flags);
+  // Before OnCreate presents the start-up frame, whose rate the caption shows.
+  FWindowDC.Prepare();
   if (visible)
     FWidget->show();
 }

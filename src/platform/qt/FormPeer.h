@@ -23,6 +23,8 @@ class TFormPeer;
 class TFormWidget final : public QWidget {
  public:
   explicit TFormWidget(TFormPeer* Peer) : FPeer(Peer) {}
+  // Lets the window system's window go, with those inside it; the next use makes it again.
+  void DropNativeWindow();
 
  protected:
   void paintEvent(QPaintEvent* Event) override;

@@ -55,12 +55,43 @@ void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_
   FPixels = nullptr;
 }
 
+void TWindowDeviceContext::Prepare() {
+  if (FFrameArea != nullptr || FFrameAreaRefused)
+    return;
+  TX11FramePresenter* presenter = TX11FramePresenter::Instance();
+  if (presenter == nullptr || FWidget->devicePixelRatioF() != 1.0) {
+    FFrameAreaRefused = true;
+    return;
+  }
+  // Only the frame area gets a native window: the controls beside it stay the toolkit's to paint.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+  FFrameArea = new TFrameView(FWidget);
+  // Hidden until the first block says where it goes; a child not hidden explicitly would be
+  // shown with the form.
+  FFrameArea->hide();
+  FFrameArea->OnExposed = [this] { FrameAreaExposed(); };
+  // The form's window and the area's, made now rather than by the first block.
+  FFrameAreaAccepted = presenter->Accepts(uint32_t(FFrameArea->winId()));
+}
+
+bool TWindowDeviceContext::Unprepare() {
+  if (FFrameArea == nullptr || FFrameAreaPlaced)
+    return false;
+  delete FFrameArea;
+  FFrameArea = nullptr;
+  FFrameAreaAccepted = false;
+  return true;
+}
+
 bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {
-  if (FFrameAreaRefused)
+  if (FFrameAreaRefused || FFrameArea == nullptr)
     return false;
   const std::optional<TSectionShare> share = FindSectionShare(Pixels, BlockBytes(Block, RowBytes));
-  if (FFrameArea == nullptr && (!share || !MakeFrameArea(Block))) {
+  if (!FFrameAreaPlaced && (!share || !FFrameAreaAccepted || !PlaceFrameArea(Block))) {
+    // Never shown: it goes, and the widget paints every block.
     FFrameAreaRefused = true;
+    delete FFrameArea;
+    FFrameArea = nullptr;
     return false;
   }
   // A block elsewhere, memory of another kind or a screen scaled since: the widget's way.
@@ -72,36 +103,27 @@ bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, 
   if (window == nullptr || !window->isExposed())
     return true;  // not on screen: the exposure shows the frame presented last
   TX11FramePresenter* presenter = TX11FramePresenter::Instance();
-  const uint32_t id = uint32_t(FFrameArea->winId());
-  if (presenter != nullptr && !FFrameAreaAccepted)
-    FFrameAreaAccepted = presenter->Accepts(id);
-  if (presenter == nullptr || !FFrameAreaAccepted ||
-      !presenter->Put(id, 0, 0, Block.width(), Block.height(), RowBytes, *share)) {
+  if (presenter == nullptr || !presenter->Put(uint32_t(FFrameArea->winId()), 0, 0, Block.width(),
+                                              Block.height(), RowBytes, *share)) {
     GiveUpFrameArea();
     return false;
   }
   return true;
 }
 
-bool TWindowDeviceContext::MakeFrameArea(QRect Block) {
-  if (TX11FramePresenter::Instance() == nullptr || FWidget->devicePixelRatioF() != 1.0)
-    return false;
+bool TWindowDeviceContext::PlaceFrameArea(QRect Block) {
   // A control over the area would disappear under a window of its own.
   for (const QObject* child : FWidget->children()) {
     const auto* control = qobject_cast<const QWidget*>(child);
-    if (control != nullptr && !control->isWindow() && !control->isHidden() &&
-        control->geometry().intersects(Block)) {
+    if (control != nullptr && control != FFrameArea && !control->isWindow() &&
+        !control->isHidden() && control->geometry().intersects(Block)) {
       return false;
     }
   }
-  // Only the frame area gets a native window: the controls beside it stay the toolkit's to paint.
-  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-  FFrameArea = new TFrameView(FWidget);
   FFrameArea->setGeometry(Block);
   FFrameArea->lower();
-  FFrameArea->OnExposed = [this] { FrameAreaExposed(); };
   FFrameArea->show();
-  FFrameArea->winId();
+  FFrameAreaPlaced = true;
   return true;
 }
 

@@ -21,6 +21,9 @@ class TFrameView;
 // On an X server of this machine, the first block gets a native window of its own at its place
 // (the frame area), and every block is put into it straight from the shared memory of the section
 // it lies in: nothing is copied on our side and nothing else of the window is painted with it.
+// That window, and the connection that puts into it, are made with the context, so that the
+// first block costs what every later one does; where the block turns out not to fit them, they
+// go unused.
 // The server reads the words after the call returns, while a double-buffered caller draws its next
 // frame into the other surface: a block must stay as it is until the next one has been handed
 // over, by which time the server has read it. Exposures of that window run OnFrameAreaExposed.
@@ -31,6 +34,12 @@ class TFrameView;
 class TWindowDeviceContext final : public TDeviceContext {
  public:
   explicit TWindowDeviceContext(QWidget* Widget) : FWidget(Widget) {}
+  // Makes what presenting needs once per window ready: the frame area's window, not yet placed,
+  // and the presenter's connection. Run once the widget's window flags are set.
+  void Prepare();
+  // Lets a frame area that no block has placed yet go, so that its window can be made again;
+  // says whether there was one.
+  bool Unprepare();
   void PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height, const uint32_t* Pixels,
                  int32_t RowBytes) override;
 
@@ -49,8 +58,8 @@ class TWindowDeviceContext final : public TDeviceContext {
   friend class TFrameAreaContext;
   // Whether the block went to the frame area's own window, or will when that is exposed.
   bool PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
-  // The frame area's window at Block, for a block whose memory can be shared.
-  bool MakeFrameArea(QRect Block);
+  // Places the prepared frame area's window at Block; false where it cannot go there.
+  bool PlaceFrameArea(QRect Block);
   // From now on every block is painted by the widget, the frame area included.
   void GiveUpFrameArea();
   void FrameAreaExposed();
@@ -61,6 +70,7 @@ class TWindowDeviceContext final : public TDeviceContext {
   QRect FRect;
   int32_t FRowBytes = 0;
   TFrameView* FFrameArea = nullptr;  // a child of FWidget
+  bool FFrameAreaPlaced = false;
   bool FFrameAreaRefused = false;
   bool FFrameAreaAccepted = false;  // its window shows words as they are
 };

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -186,14 +187,32 @@ uint32_t TX11FramePresenter::Segment(const TSectionShare& Share) {
   const int fd = fcntl(Share.FileDescriptor, F_DUPFD_CLOEXEC, 0);
   uint32_t segment = 0;
   if (fd >= 0) {
+    // Not waited for, since it is made by the first frame of the section: a refusal comes back
+    // as an error among the events, before the put that uses it is settled (with an error too).
     segment = xcb_generate_id(c);
-    const auto error = Owned(xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd, 1)));
-    if (error)
-      segment = 0;
+    FAttaching.emplace(xcb_shm_attach_fd(c, segment, fd, 1).sequence, Share.Serial);
   }
   // A refusal is kept too: it would only be refused again, frame after frame.
   FSegments.emplace(Share.Serial, segment);
   return segment;
+}
+
+void TX11FramePresenter::Take(const void* Event) {
+  const auto* event = static_cast<const xcb_generic_event_t*>(Event);
+  if ((event->response_type & 0x7F) == 0) {
+    const auto refused =
+        FAttaching.find(reinterpret_cast<const xcb_generic_error_t*>(event)->full_sequence);
+    if (refused != FAttaching.end()) {
+      if (const auto known = FSegments.find(refused->second); known != FSegments.end())
+        known->second = 0;
+      FAttaching.erase(refused);
+    }
+  }
+  if (!Settles(Event))
+    return;
+  // The server answers in order: every attachment before the settled put has been made.
+  FAttaching.erase(FAttaching.begin(), FAttaching.upper_bound(FPending->Request));
+  FPending.reset();
 }
 
 void TX11FramePresenter::SectionReleased(uint64_t Serial) {
@@ -203,6 +222,10 @@ void TX11FramePresenter::SectionReleased(uint64_t Serial) {
   // The memory goes once the server has read it.
   if (FPending && FPending->Segment == known->second)
     Finish();
+  const auto attaching = std::find_if(FAttaching.begin(), FAttaching.end(),
+                                      [&](const auto& a) { return a.second == Serial; });
+  if (attaching != FAttaching.end())
+    FAttaching.erase(attaching);
   if (known->second != 0) {
     xcb_shm_detach(FConnection, known->second);
     xcb_flush(FConnection);
@@ -248,16 +271,14 @@ void TX11FramePresenter::Finish() {
       Disconnected();
       return;
     }
-    if (Settles(event))
-      FPending.reset();
+    Take(event);
     std::free(event);
   }
 }
 
 void TX11FramePresenter::TakeEvents() {
   while (xcb_generic_event_t* event = xcb_poll_for_event(FConnection)) {
-    if (Settles(event))
-      FPending.reset();
+    Take(event);
     std::free(event);
   }
   if (xcb_connection_has_error(FConnection))
@@ -283,6 +304,7 @@ void TX11FramePresenter::Disconnected() {
   // Nothing more goes this way.
   FPending.reset();
   FSegments.clear();
+  FAttaching.clear();
   if (FEvents)
     FEvents->setEnabled(false);  // it may be the caller
   FGc = 0;

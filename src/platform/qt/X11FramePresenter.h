@@ -53,11 +53,15 @@ class TX11FramePresenter {
   static TX11FramePresenter* Connect();
   static void Release();
   bool Usable() const { return FGc != 0; }
-  // The server's name for the section's memory, attached on first use; 0 when it refuses.
+  // The server's name for the section's memory, attached on first use without waiting; 0 once
+  // the server has refused it.
   uint32_t Segment(const TSectionShare& Share);
   void SectionReleased(uint64_t Serial);
   // Takes the events that have come; one may settle the pending put.
   void TakeEvents();
+  // Takes one event of the connection (an xcb_generic_event_t): a refused attachment, or what
+  // settles the pending put.
+  void Take(const void* Event);
   // Whether an event of the connection (an xcb_generic_event_t) settles the pending put.
   bool Settles(const void* Event) const;
   void Disconnected();
@@ -69,6 +73,8 @@ class TX11FramePresenter {
   uint32_t FGc = 0;                       // for 24-bit drawables of the screen
   uint8_t FCompletionEvent = 0;
   std::map<uint64_t, uint32_t> FSegments;  // by section serial
+  // The attachments the server may still refuse: section serials by request.
+  std::map<uint32_t, uint64_t> FAttaching;
   // The put the server may still be reading: what its completion event names, and the request
   // an error would name instead.
   struct TPending {
