@@ -16,7 +16,8 @@ RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayla
                     libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool.
-BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick
+BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick \
+                    openbox x11-utils x11-xserver-utils
 # Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
 # Cross-building for 64-bit Windows with MinGW-w64 and running the tests there under Wine (the
@@ -163,6 +164,7 @@ bench: deps-bench $(RELEASE)/build.ninja
 	scripts/with-x-server bench/window_frame_rate.sh $(RELEASE)/cube $(RELEASE)/cube-render \
 	    $(RELEASE)/bench/x11_present_floor
 	bench/wayland_frame_rate.sh $(RELEASE)/cube-render $(RELEASE)/bench/window_spin
+	bench/startup_caption.sh $(RELEASE)/cube
 
 clean:
 	rm -rf $(BUILD)
