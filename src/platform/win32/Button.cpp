@@ -6,8 +6,8 @@
 #include "platform/window/Form.h"
 
 TButton::TButton(TForm* AOwner, const std::string& Caption)
-    : TControl(AOwner, std::make_unique<cube::TControlPeer>(*AOwner, L"BUTTON", BS_PUSHBUTTON,
-                                                            Caption)) {
+    : TControl(AOwner,
+               std::make_unique<cube::TControlPeer>(*AOwner, L"BUTTON", BS_PUSHBUTTON, Caption)) {
   Peer().Control = this;
   Peer().OnCommand = [](void* Control, WORD Code) {
     if (Code == BN_CLICKED) {

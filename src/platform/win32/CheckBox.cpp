@@ -6,8 +6,8 @@
 #include "platform/window/Form.h"
 
 TCheckBox::TCheckBox(TForm* AOwner, const std::string& Caption)
-    : TControl(AOwner, std::make_unique<cube::TControlPeer>(*AOwner, L"BUTTON", BS_AUTOCHECKBOX,
-                                                            Caption)) {
+    : TControl(AOwner,
+               std::make_unique<cube::TControlPeer>(*AOwner, L"BUTTON", BS_AUTOCHECKBOX, Caption)) {
   Peer().Control = this;
   Peer().FitsCaption = true;
   // The box has already changed when it says it was clicked.

@@ -10,8 +10,8 @@ namespace cube {
 
 std::string UserDecimalSeparator() {
   wchar_t separator[8] = {};
-  const int length =
-      GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, int(std::size(separator)));
+  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator,
+                                     int(std::size(separator)));
   const std::string text = length > 1 ? Utf8Text(separator) : std::string();
   return text.empty() ? "." : text;
 }

@@ -56,9 +56,9 @@ void TPaintDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t
 
 TFormPeer::TFormPeer(TForm& Form) : FForm(Form), FWindowDC(*this) {
   RegisterFormClass(&TFormPeer::WindowProc);
-  FHandle = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 200, 200, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), this);
+  FHandle =
+      CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                      CW_USEDEFAULT, 200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (FHandle != nullptr) {
     FDpi = int(GetDpiForWindow(FHandle));
     // The class's own context, the window's for its whole life: no set-up per frame.

@@ -6,9 +6,9 @@
 #include <commctrl.h>
 
 TTrackBar::TTrackBar(TForm* AOwner)
-    : TControl(AOwner,
-               std::make_unique<cube::TControlPeer>(
-                   *AOwner, TRACKBAR_CLASSW, TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS, std::string())) {
+    : TControl(AOwner, std::make_unique<cube::TControlPeer>(*AOwner, TRACKBAR_CLASSW,
+                                                            TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS,
+                                                            std::string())) {
   const HWND bar = Peer().Handle();
   SendMessageW(bar, TBM_SETLINESIZE, 0, 1);
   SendMessageW(bar, TBM_SETPAGESIZE, 0, 2);
