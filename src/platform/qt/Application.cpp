@@ -27,8 +27,6 @@ class TApplicationPeer {
 
 namespace {
 
-TApplication gApplication;
-
 // The off-screen platform's notes (no window manager, no runtime directory) are not news to a
 // tool that renders without a display; the toolkit's errors are.
 void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -47,21 +45,6 @@ QIcon ProgramIcon() {
 }
 
 }  // namespace
-
-TApplication* Application = &gApplication;
-
-TApplication::TApplication() : TComponent(nullptr) {
-  // Errors escaping the handlers of forms and controls come here.
-  cube::SetEventErrorSink(
-      [](const std::string& Message) { Application->HandleException(Message); });
-}
-
-// Forms still alive at exit are left to the system with the toolkit: Run, and any tool that
-// creates forms itself, release them while the toolkit still works.
-TApplication::~TApplication() {
-  AbandonComponents();
-  (void)FPeer.release();
-}
 
 bool TApplication::Initialize(int argc, char** argv) {
   if (FPeer)
@@ -104,7 +87,7 @@ bool TApplication::Initialize(int argc, char** argv) {
   if (!choice.Plugin.empty())
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.Plugin));
 
-  FPeer = std::make_unique<cube::TApplicationPeer>();
+  FPeer = new cube::TApplicationPeer;
   cube::TApplicationPeer& peer = *FPeer;
   if (argc > 0 && argv) {
     peer.Argc = argc;
@@ -135,7 +118,8 @@ int TApplication::Run() {
   FPeer->Qt->exec();
   DestroyComponents();
   delete FPeer->Qt;
-  FPeer.reset();
+  delete FPeer;
+  FPeer = nullptr;
   return 0;
 }
 

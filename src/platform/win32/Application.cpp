@@ -14,8 +14,6 @@ class TApplicationPeer {};
 
 namespace {
 
-TApplication gApplication;
-
 // Tab and Shift+Tab move the focus along the form's own chain; everything else goes to the
 // window it was meant for.
 bool TakenAsTab(const MSG& Message) {
@@ -27,21 +25,6 @@ bool TakenAsTab(const MSG& Message) {
 
 }  // namespace
 
-TApplication* Application = &gApplication;
-
-TApplication::TApplication() : TComponent(nullptr) {
-  // Errors escaping the handlers of forms and controls come here.
-  cube::SetEventErrorSink(
-      [](const std::string& Message) { Application->HandleException(Message); });
-}
-
-// Forms still alive at exit are left to the system: Run, and any tool that creates forms itself,
-// release them while the windows still exist.
-TApplication::~TApplication() {
-  AbandonComponents();
-  (void)FPeer.release();
-}
-
 bool TApplication::Initialize(int argc, char** argv) {
   if (FPeer)
     return true;
@@ -51,7 +34,7 @@ bool TApplication::Initialize(int argc, char** argv) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  FPeer = std::make_unique<cube::TApplicationPeer>();
+  FPeer = new cube::TApplicationPeer;
   return true;
 }
 
@@ -67,7 +50,8 @@ int TApplication::Run() {
     DispatchMessageW(&message);
   }
   DestroyComponents();
-  FPeer.reset();
+  delete FPeer;
+  FPeer = nullptr;
   return 0;
 }
 

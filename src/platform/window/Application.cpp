@@ -4,6 +4,24 @@
 
 #include "platform/window/Form.h"
 
+namespace {
+TApplication gApplication;
+}  // namespace
+
+TApplication* Application = &gApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {
+  // Errors escaping the handlers of forms and controls come here.
+  cube::SetEventErrorSink(
+      [](const std::string& Message) { Application->HandleException(Message); });
+}
+
+// Forms still alive at exit are left to the system with the window system: Run, and any tool
+// that creates forms itself, release them while it still works.
+TApplication::~TApplication() {
+  AbandonComponents();
+}
+
 void TApplication::TakeProgramName(int argc, char** argv) {
   FProgramName = argc > 0 && argv && argv[0] ? argv[0] : "cube";
   const size_t slash = FProgramName.find_last_of("/\\");

@@ -59,7 +59,7 @@ class TApplication : public TComponent {
   // and nothing is shown (tools that render the window's frames).
   bool OffScreen = false;
 
-  cube::TApplicationPeer* Peer() const { return FPeer.get(); }
+  cube::TApplicationPeer* Peer() const { return FPeer; }
 
  private:
   // Makes Form the main form if it is the first, then runs its OnCreate. Returns false, with
@@ -73,7 +73,7 @@ class TApplication : public TComponent {
   std::string FProgramName;
   // Made by Initialize, released by Run. Never released at exit: the window system cannot be
   // torn down once the program's static objects are going.
-  std::unique_ptr<cube::TApplicationPeer> FPeer;
+  cube::TApplicationPeer* FPeer = nullptr;
   TForm* FMainForm = nullptr;
   TComponent* FMainComponent = nullptr;  // the same form, as the owner's release notice names it
 };
