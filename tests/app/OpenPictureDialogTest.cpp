@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <tuple>
 
 #include "platform/window/OpenPictureDialog.h"
 
@@ -115,4 +116,26 @@ TEST_F(OpenPictureDialogTest, AFileNameGivenBeforeTheFirstShowingWinsOverTheInit
   ASSERT_TRUE(first.shown);
   EXPECT_EQ(first.startFolder, Path("elsewhere"));
   EXPECT_EQ(first.selected, Path("elsewhere/picture.bmp"));
+}
+
+// Every showing builds a whole dialog (its file model, watcher and preview); none of it may
+// outlive the showing, or each "Open image" would keep its share of memory for good.
+TEST_F(OpenPictureDialogTest, LeavesNothingOfItsOwnBehindAfterEachShowing) {
+  const auto alive = [] {
+    // What the dialog handed to the event loop for deletion goes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return std::tuple(QApplication::allWidgets().size(), QApplication::topLevelWidgets().size(),
+                      qApp->children().size());
+  };
+  dialog.InitialDir = Path("elsewhere");
+  // The first showing may leave the toolkit's own lasting objects; they are counted as the base.
+  ShowAnswered(dialog, {});
+  const auto before = alive();
+  for (int i = 0; i < 10; ++i) {
+    const Seen cancelled = ShowAnswered(dialog, {});
+    ASSERT_TRUE(cancelled.shown);
+    const Seen chosen = ShowAnswered(dialog, {{}, "picture.bmp"});
+    ASSERT_TRUE(chosen.returned);
+  }
+  EXPECT_EQ(alive(), before) << "(all widgets, top-level widgets, children of the application)";
 }
