@@ -139,10 +139,14 @@ void TFormPeer::SetFont(const std::string& Name, int Height) {
   MakeFont();
 }
 
+HFONT TFormPeer::FontAt(int Dpi) const {
+  return CreateFontW(-MulDiv(FFontHeight, Dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, FFontName.c_str());
+}
+
 void TFormPeer::MakeFont() {
-  HFONT font = CreateFontW(-Scaled(FFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, FFontName.c_str());
+  HFONT font = FontAt(FDpi);
   if (font == nullptr)
     return;
   HFONT old = FFont;
@@ -275,21 +279,17 @@ LRESULT TFormPeer::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
       PlaceChanging(*reinterpret_cast<::WINDOWPOS*>(LParam));
       break;  // then the system's own handling lets it take effect
     case WM_COMMAND:
-      if (LParam != 0) {
-        if (TControlPeer* control = TControlPeer::FromHandle(reinterpret_cast<HWND>(LParam));
-            control != nullptr && control->OnCommand != nullptr) {
-          control->OnCommand(control->Control, HIWORD(WParam));
-          return 0;
-        }
+      if (TControlPeer* control = TControlPeer::Sender(LParam);
+          control != nullptr && control->OnCommand != nullptr) {
+        control->OnCommand(control->Control, HIWORD(WParam));
+        return 0;
       }
       break;
     case WM_HSCROLL:
-      if (LParam != 0) {
-        if (TControlPeer* control = TControlPeer::FromHandle(reinterpret_cast<HWND>(LParam));
-            control != nullptr && control->OnScroll != nullptr) {
-          control->OnScroll(control->Control, LOWORD(WParam));
-          return 0;
-        }
+      if (TControlPeer* control = TControlPeer::Sender(LParam);
+          control != nullptr && control->OnScroll != nullptr) {
+        control->OnScroll(control->Control, LOWORD(WParam));
+        return 0;
       }
       break;
     case WM_CTLCOLORSTATIC:
@@ -327,6 +327,10 @@ TControlPeer::~TControlPeer() {
   FForm.RemoveControl(this);
   if (FHandle != nullptr)
     DestroyWindow(FHandle);
+}
+
+TControlPeer* TControlPeer::Sender(LPARAM LParam) {
+  return LParam != 0 ? FromHandle(reinterpret_cast<HWND>(LParam)) : nullptr;
 }
 
 TControlPeer* TControlPeer::FromHandle(HWND Window) {

@@ -77,6 +77,8 @@ class TFormPeer {
   void SetColor(uint32_t Rgb);
   void SetFont(const std::string& Name, int Height);
   HFONT Font() const { return FFont; }
+  // A new font of the form's name and height at Dpi; the caller releases it.
+  HFONT FontAt(int Dpi) const;
 
   // Controls place themselves through the form, which places them again when the window's
   // resolution changes.
@@ -147,6 +149,8 @@ class TControlPeer {
   void* Control = nullptr;
 
   static TControlPeer* FromHandle(HWND Window);
+  // The control a notification's LPARAM names, if it is one of ours.
+  static TControlPeer* Sender(LPARAM LParam);
 
  private:
   // A check box's box, gap and caption in the form's font.

@@ -17,18 +17,9 @@ std::string TLabel::Caption() const {
 void TLabel::SetBounds(int Left, int Top, int Width, int Height) {
   if (AutoSize) {
     // The caption's extent in the form's font at 96 dpi, so that no letter is cut.
-    cube::TFormPeer& form = Peer().Form();
     const std::wstring caption = cube::WideText(Caption());
     ::HDC dc = GetDC(Peer().Handle());
-    HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, nullptr);
-    LOGFONTW formFont{};
-    if (GetObjectW(form.Font(), sizeof(formFont), &formFont) != 0) {
-      ::DeleteObject(font);
-      formFont.lfHeight = MulDiv(formFont.lfHeight, 96, form.Dpi());
-      font = CreateFontIndirectW(&formFont);
-    }
+    HFONT font = Peer().Form().FontAt(96);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE extent{};
     GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &extent);
