@@ -12,8 +12,9 @@ FUZZ_SECONDS ?= 600
 TEST_TIMEOUT ?= 300
 
 # What building and running needs, what the package, the benchmarks and the tests add to it.
-RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev \
-                    libxcb1-dev libxcb-shm0-dev libx11-dev fonts-liberation
+RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-qpa-plugins \
+                    qt6-wayland libgl-dev libxcb1-dev libxcb-shm0-dev libx11-dev libwayland-dev \
+                    pkg-config fonts-liberation
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool.
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick \

@@ -41,6 +41,8 @@ std::string RenderScene(const cube::TScene& Scene, const cube::TFrameBuffers& Fr
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&t0);
   TBmpSpeed& S = *Frames.Buffers[Frames.BackIndex];
+  // The display may still be reading the frame before last from this surface.
+  cube::GdiFlush();
   cube::DrawScene(Scene, Controls.ReadSettings(), S);
   S.Draw(DC, 0, 0);
   Frames.BackIndex ^= 1;

@@ -33,11 +33,13 @@ struct DIBSection {
 
 namespace {
 
-// The live sections, for the look-up of a block's share, and who hears of their release.
+// The live sections, for the look-up of a block's share, who hears of their release, and who
+// waits for the display in GdiFlush.
 struct TSectionRegistry {
   std::mutex Lock;
   std::vector<const DIBSection*> Live;
   std::function<void(uint64_t)> OnRelease;
+  std::function<void()> OnFlush;
   std::atomic<uint64_t> LastSerial{0};
 };
 
@@ -153,6 +155,23 @@ void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler) {
   TSectionRegistry& registry = Registry();
   const std::lock_guard<std::mutex> hold(registry.Lock);
   registry.OnRelease = std::move(Handler);
+}
+
+void GdiFlush() {
+  TSectionRegistry& registry = Registry();
+  std::function<void()> onFlush;
+  {
+    const std::lock_guard<std::mutex> hold(registry.Lock);
+    onFlush = registry.OnFlush;
+  }
+  if (onFlush)
+    onFlush();
+}
+
+void SetGdiFlushHandler(std::function<void()> Handler) {
+  TSectionRegistry& registry = Registry();
+  const std::lock_guard<std::mutex> hold(registry.Lock);
+  registry.OnFlush = std::move(Handler);
 }
 
 int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,

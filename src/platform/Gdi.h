@@ -94,6 +94,15 @@ std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes);
 // goes, so that whoever mapped that memory elsewhere can let it go; an empty one stops the calls.
 void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler);
 
+// Waits until the display has finished with every block handed over but the last one each window
+// shows, so that the sections they lie in may be drawn into again. Returns at once where the
+// display has read a block by the time its hand-over returns.
+void GdiFlush();
+
+// Handler runs in every GdiFlush from now on: the display that keeps reading blocks after their
+// hand-over waits there; an empty one stops the calls.
+void SetGdiFlushHandler(std::function<void()> Handler);
+
 // Allocates the pixel memory described by Info (32 bits per pixel, BI_RGB, either row order)
 // and stores its address in *Bits. On failure returns 0 and sets *Bits to nullptr. The memory is
 // not initialised. Where the system allows, it is a memory file that a display server on this

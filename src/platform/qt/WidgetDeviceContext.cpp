@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/qt/FrameView.h"
+#include "platform/qt/WaylandFramePresenter.h"
 #include "platform/qt/X11FramePresenter.h"
 
 namespace cube {
@@ -38,6 +39,10 @@ class TFrameAreaContext final : public TDeviceContext {
   TWindowDeviceContext& FWindow;
 };
 
+TWindowDeviceContext::TWindowDeviceContext(QWidget* Widget) : FWidget(Widget) {}
+
+TWindowDeviceContext::~TWindowDeviceContext() = default;
+
 void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
                                      const uint32_t* Pixels, int32_t RowBytes) {
   ++FPutCount;
@@ -56,8 +61,13 @@ void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_
 }
 
 void TWindowDeviceContext::Prepare() {
-  if (FFrameArea != nullptr || FFrameAreaRefused)
+  if (FFrameArea != nullptr || FSubsurface || FFrameAreaRefused)
     return;
+  if (TWaylandFramePresenter* wayland = TWaylandFramePresenter::Instance()) {
+    // The subsurface needs the window's surface, which comes when the window is shown.
+    FSubsurface = std::make_unique<TWaylandFrameArea>(*wayland);
+    return;
+  }
   TX11FramePresenter* presenter = TX11FramePresenter::Instance();
   if (presenter == nullptr || FWidget->devicePixelRatioF() != 1.0) {
     FFrameAreaRefused = true;
@@ -84,6 +94,8 @@ bool TWindowDeviceContext::Unprepare() {
 }
 
 bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes) {
+  if (FSubsurface)
+    return PresentOnSubsurface(Block, Pixels, RowBytes);
   if (FFrameAreaRefused || FFrameArea == nullptr)
     return false;
   const std::optional<TSectionShare> share = FindSectionShare(Pixels, BlockBytes(Block, RowBytes));
@@ -108,6 +120,38 @@ bool TWindowDeviceContext::PresentDirectly(QRect Block, const uint32_t* Pixels, 
     GiveUpFrameArea();
     return false;
   }
+  return true;
+}
+
+bool TWindowDeviceContext::PresentOnSubsurface(QRect Block, const uint32_t* Pixels,
+                                               int32_t RowBytes) {
+  if (FFrameAreaRefused)
+    return false;
+  QWidget* window = FWidget->window();
+  wl_surface* parent = TWaylandFramePresenter::SurfaceOf(window->windowHandle());
+  if (parent == nullptr || !FWidget->isVisible())
+    return false;  // not on screen yet: the window's first paint shows the frame
+  // A subsurface is not clipped to its parent: only what the widget shows of the block.
+  const QRect visible = Block.intersected(FWidget->rect());
+  if (visible.isEmpty())
+    return true;
+  const uint32_t* first = Pixels + size_t(visible.top() - Block.top()) * size_t(RowBytes / 4) +
+                          (visible.left() - Block.left());
+  const std::optional<TSectionShare> share = FindSectionShare(first, BlockBytes(visible, RowBytes));
+  // The window's surface begins at its frame, where the toolkit draws the window's decorations.
+  const QMargins frame = window->windowHandle()->frameMargins();
+  const QPoint at = FWidget->mapTo(window, visible.topLeft()) + QPoint(frame.left(), frame.top());
+  bool placed = false;
+  if (!share || FWidget->devicePixelRatioF() != 1.0 ||
+      !FSubsurface->Put(parent, at.x(), at.y(), visible.width(), visible.height(), RowBytes, *share,
+                        placed)) {
+    // From now on the widget paints every block.
+    FSubsurface->Withdraw();
+    FFrameAreaRefused = true;
+    return false;
+  }
+  if (placed)
+    FWidget->update(visible);  // the window's next commit puts the subsurface in its place
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 #include "platform/Gdi.h"
 
@@ -15,6 +16,7 @@ class QWidget;
 namespace cube {
 
 class TFrameView;
+class TWaylandFrameArea;
 
 // Pixels handed over outside a paint.
 //
@@ -28,12 +30,17 @@ class TFrameView;
 // frame into the other surface: a block must stay as it is until the next one has been handed
 // over, by which time the server has read it. Exposures of that window run OnFrameAreaExposed.
 //
-// Elsewhere (Wayland, a scaled window, the off-screen platform, memory that cannot be shared),
+// On a Wayland compositor, once the window is shown, every block is shown by a subsurface of our
+// own over the frame area whose buffers are the sections' memory: the compositor reads the words
+// where they lie, until it releases them (GdiFlush waits for that before the next frame).
+//
+// Elsewhere (a scaled window, the off-screen platform, memory that cannot be shared),
 // the widget repaints the block at once from the caller's memory, so the window shows it until
 // something else is drawn there. A hidden window shows nothing.
 class TWindowDeviceContext final : public TDeviceContext {
  public:
-  explicit TWindowDeviceContext(QWidget* Widget) : FWidget(Widget) {}
+  explicit TWindowDeviceContext(QWidget* Widget);
+  ~TWindowDeviceContext() override;
   // Makes what presenting needs once per window ready: the frame area's window, not yet placed,
   // and the presenter's connection. Run once the widget's window flags are set.
   void Prepare();
@@ -58,6 +65,7 @@ class TWindowDeviceContext final : public TDeviceContext {
   friend class TFrameAreaContext;
   // Whether the block went to the frame area's own window, or will when that is exposed.
   bool PresentDirectly(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
+  bool PresentOnSubsurface(QRect Block, const uint32_t* Pixels, int32_t RowBytes);
   // Places the prepared frame area's window at Block; false where it cannot go there.
   bool PlaceFrameArea(QRect Block);
   // From now on every block is painted by the widget, the frame area included.
@@ -72,7 +80,8 @@ class TWindowDeviceContext final : public TDeviceContext {
   TFrameView* FFrameArea = nullptr;  // a child of FWidget
   bool FFrameAreaPlaced = false;
   bool FFrameAreaRefused = false;
-  bool FFrameAreaAccepted = false;  // its window shows words as they are
+  bool FFrameAreaAccepted = false;                 // its window shows words as they are
+  std::unique_ptr<TWaylandFrameArea> FSubsurface;  // on Wayland, instead of FFrameArea
 };
 
 // Pixels handed over inside a paint event: drawn with the event's painter, clipped to the

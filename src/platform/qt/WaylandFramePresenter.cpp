@@ -1,0 +1,281 @@
+#include "platform/qt/WaylandFramePresenter.h"
+
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client.h>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace cube {
+
+namespace {
+
+TWaylandFramePresenter* gPresenter = nullptr;
+bool gTried = false;
+
+// How long a compositor may keep a replaced buffer before frames stop taking this way.
+constexpr int kReleaseTimeoutMs = 1000;
+
+struct TGlobals {
+  wl_compositor* Compositor = nullptr;
+  wl_subcompositor* Subcompositor = nullptr;
+  wl_shm* Shm = nullptr;
+};
+
+void Announced(void* Data, wl_registry* Registry, uint32_t Name, const char* Interface,
+               uint32_t Version) {
+  auto& globals = *static_cast<TGlobals*>(Data);
+  if (std::strcmp(Interface, wl_compositor_interface.name) == 0 && Version >= 4) {
+    // Version 4 damages in buffer pixels.
+    globals.Compositor =
+        static_cast<wl_compositor*>(wl_registry_bind(Registry, Name, &wl_compositor_interface, 4));
+  } else if (std::strcmp(Interface, wl_subcompositor_interface.name) == 0) {
+    globals.Subcompositor = static_cast<wl_subcompositor*>(
+        wl_registry_bind(Registry, Name, &wl_subcompositor_interface, 1));
+  } else if (std::strcmp(Interface, wl_shm_interface.name) == 0) {
+    globals.Shm = static_cast<wl_shm*>(wl_registry_bind(Registry, Name, &wl_shm_interface, 1));
+  }
+}
+
+void Removed(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener kRegistryListener = {Announced, Removed};
+
+void BufferReleased(void* Data, wl_buffer*) {
+  static_cast<TWaylandBuffer*>(Data)->Held = false;
+}
+
+const wl_buffer_listener kBufferListener = {BufferReleased};
+
+}  // namespace
+
+TWaylandFramePresenter* TWaylandFramePresenter::Instance() {
+  if (!gTried && QCoreApplication::instance() != nullptr) {
+    gTried = true;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+      auto* display =
+          native == nullptr
+              ? nullptr
+              : static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+      if (display != nullptr) {
+        gPresenter = new TWaylandFramePresenter(display);
+        if (!gPresenter->FUsable) {
+          delete gPresenter;
+          gPresenter = nullptr;
+        }
+      }
+    }
+    // Gone with the toolkit, whose connection it uses; a new toolkit may try again.
+    qAddPostRoutine(&TWaylandFramePresenter::Release);
+  }
+  return gPresenter;
+}
+
+void TWaylandFramePresenter::Release() {
+  delete gPresenter;
+  gPresenter = nullptr;
+  gTried = false;
+}
+
+wl_surface* TWaylandFramePresenter::SurfaceOf(void* Window) {
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  auto* window = static_cast<QWindow*>(Window);
+  if (native == nullptr || window == nullptr || window->handle() == nullptr)
+    return nullptr;
+  return static_cast<wl_surface*>(native->nativeResourceForWindow("surface", window));
+}
+
+TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
+    : FDisplay(Display), FQueue(wl_display_create_queue(Display)) {
+  // The globals are asked for on our queue, so that the toolkit's thread never runs our
+  // listeners.
+  auto* display = static_cast<wl_display*>(wl_proxy_create_wrapper(FDisplay));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), FQueue);
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_proxy_wrapper_destroy(display);
+  TGlobals globals;
+  wl_registry_add_listener(registry, &kRegistryListener, &globals);
+  const bool answered = wl_display_roundtrip_queue(FDisplay, FQueue) >= 0;
+  wl_registry_destroy(registry);
+  FCompositor = globals.Compositor;
+  FSubcompositor = globals.Subcompositor;
+  FShm = globals.Shm;
+  // Every compositor takes XRGB8888, whose fourth byte it ignores: the words as they are.
+  FUsable = answered && FCompositor != nullptr && FSubcompositor != nullptr && FShm != nullptr;
+  if (FUsable) {
+    SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
+    SetGdiFlushHandler([this] { WaitForReleases(); });
+  }
+}
+
+TWaylandFramePresenter::~TWaylandFramePresenter() {
+  if (FUsable) {
+    SetGdiFlushHandler({});
+    SetSectionReleaseHandler({});
+  }
+  for (auto& [serial, section] : FSections) {
+    for (auto& [key, buffer] : section.Buffers)
+      wl_buffer_destroy(buffer->Buffer);
+    wl_shm_pool_destroy(section.Pool);
+  }
+  if (FShm != nullptr)
+    wl_shm_destroy(FShm);
+  if (FSubcompositor != nullptr)
+    wl_subcompositor_destroy(FSubcompositor);
+  if (FCompositor != nullptr)
+    wl_compositor_destroy(FCompositor);
+  wl_display_flush(FDisplay);
+  wl_event_queue_destroy(FQueue);
+}
+
+TWaylandBuffer* TWaylandFramePresenter::BufferFor(const TSectionShare& Share, int32_t Width,
+                                                  int32_t Height, int32_t RowBytes) {
+  // The protocol's sizes and offsets are 32-bit.
+  if (Share.FileBytes > size_t(INT32_MAX) || Share.Offset > size_t(INT32_MAX))
+    return nullptr;
+  TSection& section = FSections[Share.Serial];
+  if (section.Pool == nullptr) {
+    section.Pool = wl_shm_create_pool(FShm, Share.FileDescriptor, int32_t(Share.FileBytes));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(section.Pool), FQueue);
+  }
+  std::unique_ptr<TWaylandBuffer>& buffer =
+      section.Buffers[std::make_tuple(Share.Offset, Width, Height, RowBytes)];
+  if (!buffer) {
+    buffer = std::make_unique<TWaylandBuffer>();
+    buffer->Buffer = wl_shm_pool_create_buffer(section.Pool, int32_t(Share.Offset), Width, Height,
+                                               RowBytes, WL_SHM_FORMAT_XRGB8888);
+    wl_buffer_add_listener(buffer->Buffer, &kBufferListener, buffer.get());
+  }
+  return buffer.get();
+}
+
+void TWaylandFramePresenter::SectionReleased(uint64_t Serial) {
+  const auto found = FSections.find(Serial);
+  if (found == FSections.end())
+    return;
+  // The compositor keeps its own mapping of what it still shows.
+  for (auto& [key, buffer] : found->second.Buffers)
+    wl_buffer_destroy(buffer->Buffer);
+  wl_shm_pool_destroy(found->second.Pool);
+  FSections.erase(found);
+  wl_display_flush(FDisplay);
+}
+
+bool TWaylandFramePresenter::HoldsHiddenBuffers() const {
+  for (const auto& [serial, section] : FSections)
+    for (const auto& [key, buffer] : section.Buffers)
+      if (buffer->Held && !buffer->Shown)
+        return true;
+  return false;
+}
+
+bool TWaylandFramePresenter::TakeEvents() {
+  return wl_display_dispatch_queue_pending(FDisplay, FQueue) >= 0;
+}
+
+bool TWaylandFramePresenter::AwaitEvents(int TimeoutMs) {
+  // The toolkit's thread reads the connection too: whoever reads last takes in the events of
+  // every queue, ours included.
+  if (wl_display_prepare_read_queue(FDisplay, FQueue) != 0)
+    return TakeEvents();  // some have come already
+  if (wl_display_flush(FDisplay) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(FDisplay);
+    return false;
+  }
+  pollfd fd{wl_display_get_fd(FDisplay), POLLIN, 0};
+  if (poll(&fd, 1, TimeoutMs) <= 0) {
+    wl_display_cancel_read(FDisplay);
+    return false;
+  }
+  if (wl_display_read_events(FDisplay) < 0)
+    return false;
+  return TakeEvents();
+}
+
+bool TWaylandFramePresenter::WaitForReleases() {
+  if (!FUsable)
+    return false;
+  if (!TakeEvents()) {
+    FUsable = false;
+    return false;
+  }
+  while (HoldsHiddenBuffers()) {
+    if (!AwaitEvents(kReleaseTimeoutMs)) {
+      FUsable = false;
+      return false;
+    }
+  }
+  return true;
+}
+
+TWaylandFrameArea::~TWaylandFrameArea() {
+  Destroy();
+}
+
+void TWaylandFrameArea::Destroy() {
+  if (FShown != nullptr)
+    FShown->Shown = false;
+  FShown = nullptr;
+  if (FSubsurface != nullptr)
+    wl_subsurface_destroy(FSubsurface);
+  if (FSurface != nullptr)
+    wl_surface_destroy(FSurface);
+  FSubsurface = nullptr;
+  FSurface = nullptr;
+  FParent = nullptr;
+}
+
+void TWaylandFrameArea::Withdraw() {
+  Destroy();
+  wl_display_flush(FPresenter.FDisplay);
+}
+
+bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                            int32_t RowBytes, const TSectionShare& Share, bool& Placed) {
+  Placed = false;
+  if (Parent == nullptr || !FPresenter.FUsable || !FPresenter.TakeEvents())
+    return false;
+  TWaylandBuffer* buffer = FPresenter.BufferFor(Share, Width, Height, RowBytes);
+  if (buffer == nullptr)
+    return false;
+  if (Parent != FParent) {
+    // A window surface made again leaves the old subsurface without a parent.
+    Destroy();
+    FSurface = wl_compositor_create_surface(FPresenter.FCompositor);
+    FSubsurface = wl_subcompositor_get_subsurface(FPresenter.FSubcompositor, FSurface, Parent);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSurface), FPresenter.FQueue);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSubsurface), FPresenter.FQueue);
+    wl_subsurface_set_desync(FSubsurface);
+    // Over the window, which paints the frame area too and calls it opaque.
+    wl_subsurface_place_above(FSubsurface, Parent);
+    // Pointer and touch go through to the window beneath.
+    wl_region* none = wl_compositor_create_region(FPresenter.FCompositor);
+    wl_surface_set_input_region(FSurface, none);
+    wl_region_destroy(none);
+    FParent = Parent;
+    FX = X + 1;  // placed below
+  }
+  if (X != FX || Y != FY) {
+    wl_subsurface_set_position(FSubsurface, X, Y);
+    FX = X;
+    FY = Y;
+    Placed = true;
+  }
+  if (FShown != nullptr)
+    FShown->Shown = false;
+  wl_surface_attach(FSurface, buffer->Buffer, 0, 0);
+  wl_surface_damage_buffer(FSurface, 0, 0, Width, Height);
+  wl_surface_commit(FSurface);
+  buffer->Held = true;
+  buffer->Shown = true;
+  FShown = buffer;
+  return wl_display_flush(FPresenter.FDisplay) >= 0 || errno == EAGAIN;
+}
+
+}  // namespace cube
