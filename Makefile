@@ -18,6 +18,7 @@ RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool.
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick \
+                    libegl-mesa0 libgl1-mesa-dri \
                     openbox x11-utils x11-xserver-utils
 # Cross-building for 64-bit ARM and running the tests there under emulation.
 AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest

@@ -87,6 +87,30 @@ TEST(SceneRenderer, RingIsBlackOnEachSurfacesFirstFrameThenThePenAndBuffersAlter
   }
 }
 
+TEST(SceneRenderer, WaitsForTheDisplayBeforeItDrawsIntoTheBackBuffer) {
+  // A display that may still read the frame before last holds up GdiFlush: each frame must ask
+  // before its first store into the surface, and only once.
+  Scene scene;
+  TImageDeviceContext dc(400, 400);
+  constexpr uint32_t kUntouched = 0x00ABCDEF;
+  std::vector<const TBmpSpeed*> asked;
+  SetGdiFlushHandler([&] {
+    const TBmpSpeed& back = *scene.buffers[scene.backIndex];
+    EXPECT_EQ(PixelAt(back, 0, 0), kUntouched) << "drawn into before the wait";
+    EXPECT_EQ(PixelAt(back, 200, 200), kUntouched) << "drawn into before the wait";
+    asked.push_back(&back);
+  });
+  for (int frame = 0; frame < 3; ++frame) {
+    scene.b0.SetPixel(0, 0, kUntouched);
+    scene.b0.SetPixel(200, 200, kUntouched);
+    scene.b1.SetPixel(0, 0, kUntouched);
+    scene.b1.SetPixel(200, 200, kUntouched);
+    scene.Render(TSceneSettings{}, &dc);
+  }
+  SetGdiFlushHandler({});
+  EXPECT_EQ(asked, (std::vector<const TBmpSpeed*>{&scene.b0, &scene.b1, &scene.b0}));
+}
+
 TEST(SceneRenderer, NothingCheckedLeavesOnlyTheClearedSurface) {
   Scene scene;
   TImageDeviceContext dc(400, 400);

@@ -167,7 +167,7 @@ void TWaylandFramePresenter::SectionReleased(uint64_t Serial) {
   wl_display_flush(FDisplay);
 }
 
-bool TWaylandFramePresenter::HoldsHiddenBuffers() const {
+bool TWaylandFramePresenter::HoldsReplacedBuffers() const {
   for (const auto& [serial, section] : FSections)
     for (const auto& [key, buffer] : section.Buffers)
       if (buffer->Held && !buffer->Shown)
@@ -205,7 +205,7 @@ bool TWaylandFramePresenter::WaitForReleases() {
     FUsable = false;
     return false;
   }
-  while (HoldsHiddenBuffers()) {
+  while (HoldsReplacedBuffers()) {
     if (!AwaitEvents(kReleaseTimeoutMs)) {
       FUsable = false;
       return false;

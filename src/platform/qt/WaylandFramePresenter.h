@@ -90,6 +90,10 @@ class TWaylandFramePresenter {
   // Whether presenting still works: false once the compositor failed to release a buffer.
   bool Usable() const { return FUsable; }
 
+  // Whether the compositor holds a buffer that no frame area shows any more, as far as the
+  // releases taken so far tell.
+  bool HoldsReplacedBuffers() const;
+
  private:
   friend class TWaylandFrameArea;
   explicit TWaylandFramePresenter(wl_display* Display);
@@ -104,7 +108,6 @@ class TWaylandFramePresenter {
   bool TakeEvents();
   // Waits for events of our queue up to TimeoutMs and takes them; false on none or a failure.
   bool AwaitEvents(int TimeoutMs);
-  bool HoldsHiddenBuffers() const;
 
   wl_display* FDisplay;    // the toolkit's
   wl_event_queue* FQueue;  // ours: the toolkit never takes our events
