@@ -111,10 +111,17 @@ TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
   if (FUsable) {
     SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
     SetGdiFlushHandler([this] { WaitForReleases(); });
+    FSender = std::make_unique<TRequestSender>([display = FDisplay] { wl_display_flush(display); });
   }
 }
 
 TWaylandFramePresenter::~TWaylandFramePresenter() {
+  FSender.reset();
+  // Frame areas that outlive the toolkit's connection let their objects go while it is there.
+  for (TWaylandFrameArea* area : FAreas) {
+    area->Destroy();
+    area->FPresenter = nullptr;
+  }
   if (FUsable) {
     SetGdiFlushHandler({});
     SetSectionReleaseHandler({});
@@ -134,8 +141,9 @@ TWaylandFramePresenter::~TWaylandFramePresenter() {
   wl_event_queue_destroy(FQueue);
 }
 
-TWaylandBuffer* TWaylandFramePresenter::BufferFor(const TSectionShare& Share, int32_t Width,
-                                                  int32_t Height, int32_t RowBytes) {
+std::shared_ptr<TWaylandBuffer> TWaylandFramePresenter::BufferFor(const TSectionShare& Share,
+                                                                  int32_t Width, int32_t Height,
+                                                                  int32_t RowBytes) {
   // The protocol's sizes and offsets are 32-bit.
   if (Share.FileBytes > size_t(INT32_MAX) || Share.Offset > size_t(INT32_MAX))
     return nullptr;
@@ -144,15 +152,15 @@ TWaylandBuffer* TWaylandFramePresenter::BufferFor(const TSectionShare& Share, in
     section.Pool = wl_shm_create_pool(FShm, Share.FileDescriptor, int32_t(Share.FileBytes));
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(section.Pool), FQueue);
   }
-  std::unique_ptr<TWaylandBuffer>& buffer =
+  std::shared_ptr<TWaylandBuffer>& buffer =
       section.Buffers[std::make_tuple(Share.Offset, Width, Height, RowBytes)];
   if (!buffer) {
-    buffer = std::make_unique<TWaylandBuffer>();
+    buffer = std::make_shared<TWaylandBuffer>();
     buffer->Buffer = wl_shm_pool_create_buffer(section.Pool, int32_t(Share.Offset), Width, Height,
                                                RowBytes, WL_SHM_FORMAT_XRGB8888);
     wl_buffer_add_listener(buffer->Buffer, &kBufferListener, buffer.get());
   }
-  return buffer.get();
+  return buffer;
 }
 
 void TWaylandFramePresenter::SectionReleased(uint64_t Serial) {
@@ -160,8 +168,11 @@ void TWaylandFramePresenter::SectionReleased(uint64_t Serial) {
   if (found == FSections.end())
     return;
   // The compositor keeps its own mapping of what it still shows.
-  for (auto& [key, buffer] : found->second.Buffers)
+  for (auto& [key, buffer] : found->second.Buffers) {
     wl_buffer_destroy(buffer->Buffer);
+    buffer->Buffer = nullptr;
+    buffer->Held = false;
+  }
   wl_shm_pool_destroy(found->second.Pool);
   FSections.erase(found);
   wl_display_flush(FDisplay);
@@ -214,14 +225,21 @@ bool TWaylandFramePresenter::WaitForReleases() {
   return true;
 }
 
+TWaylandFrameArea::TWaylandFrameArea(TWaylandFramePresenter& Presenter) : FPresenter(&Presenter) {
+  Presenter.FAreas.insert(this);
+}
+
 TWaylandFrameArea::~TWaylandFrameArea() {
+  if (FPresenter == nullptr)
+    return;
   Destroy();
+  FPresenter->FAreas.erase(this);
 }
 
 void TWaylandFrameArea::Destroy() {
-  if (FShown != nullptr)
+  if (FShown)
     FShown->Shown = false;
-  FShown = nullptr;
+  FShown.reset();
   if (FSubsurface != nullptr)
     wl_subsurface_destroy(FSubsurface);
   if (FSurface != nullptr)
@@ -232,30 +250,36 @@ void TWaylandFrameArea::Destroy() {
 }
 
 void TWaylandFrameArea::Withdraw() {
+  if (FPresenter == nullptr)
+    return;
   Destroy();
-  wl_display_flush(FPresenter.FDisplay);
+  wl_display_flush(FPresenter->FDisplay);
 }
 
 bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                             int32_t RowBytes, const TSectionShare& Share, bool& Placed) {
   Placed = false;
-  if (Parent == nullptr || !FPresenter.FUsable || !FPresenter.TakeEvents())
+  if (Parent == nullptr || FPresenter == nullptr || !FPresenter->FUsable ||
+      !FPresenter->TakeEvents()) {
     return false;
-  TWaylandBuffer* buffer = FPresenter.BufferFor(Share, Width, Height, RowBytes);
-  if (buffer == nullptr)
+  }
+  TWaylandFramePresenter& presenter = *FPresenter;
+  const std::shared_ptr<TWaylandBuffer> buffer =
+      presenter.BufferFor(Share, Width, Height, RowBytes);
+  if (!buffer)
     return false;
   if (Parent != FParent) {
     // A window surface made again leaves the old subsurface without a parent.
     Destroy();
-    FSurface = wl_compositor_create_surface(FPresenter.FCompositor);
-    FSubsurface = wl_subcompositor_get_subsurface(FPresenter.FSubcompositor, FSurface, Parent);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSurface), FPresenter.FQueue);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSubsurface), FPresenter.FQueue);
+    FSurface = wl_compositor_create_surface(presenter.FCompositor);
+    FSubsurface = wl_subcompositor_get_subsurface(presenter.FSubcompositor, FSurface, Parent);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSurface), presenter.FQueue);
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSubsurface), presenter.FQueue);
     wl_subsurface_set_desync(FSubsurface);
     // Over the window, which paints the frame area too and calls it opaque.
     wl_subsurface_place_above(FSubsurface, Parent);
     // Pointer and touch go through to the window beneath.
-    wl_region* none = wl_compositor_create_region(FPresenter.FCompositor);
+    wl_region* none = wl_compositor_create_region(presenter.FCompositor);
     wl_surface_set_input_region(FSurface, none);
     wl_region_destroy(none);
     FParent = Parent;
@@ -267,7 +291,7 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Wi
     FY = Y;
     Placed = true;
   }
-  if (FShown != nullptr)
+  if (FShown)
     FShown->Shown = false;
   wl_surface_attach(FSurface, buffer->Buffer, 0, 0);
   wl_surface_damage_buffer(FSurface, 0, 0, Width, Height);
@@ -275,7 +299,8 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Wi
   buffer->Held = true;
   buffer->Shown = true;
   FShown = buffer;
-  return wl_display_flush(FPresenter.FDisplay) >= 0 || errno == EAGAIN;
+  presenter.FSender->Send();
+  return true;
 }
 
 }  // namespace cube

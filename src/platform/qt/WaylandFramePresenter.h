@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "platform/Gdi.h"
+#include "platform/qt/RequestSender.h"
 
 struct wl_buffer;
 struct wl_compositor;
@@ -42,7 +44,7 @@ struct TWaylandBuffer {
 // of the window. It takes no input: clicks reach the window under it.
 class TWaylandFrameArea {
  public:
-  explicit TWaylandFrameArea(TWaylandFramePresenter& Presenter) : FPresenter(Presenter) {}
+  explicit TWaylandFrameArea(TWaylandFramePresenter& Presenter);
   ~TWaylandFrameArea();
   TWaylandFrameArea(const TWaylandFrameArea&) = delete;
   TWaylandFrameArea& operator=(const TWaylandFrameArea&) = delete;
@@ -59,14 +61,16 @@ class TWaylandFrameArea {
   void Withdraw();
 
  private:
+  friend class TWaylandFramePresenter;
   void Destroy();
 
-  TWaylandFramePresenter& FPresenter;
+  TWaylandFramePresenter* FPresenter;  // nullptr once it has gone
   wl_surface* FParent = nullptr;
   wl_surface* FSurface = nullptr;
   wl_subsurface* FSubsurface = nullptr;
   int32_t FX = 0, FY = 0;
-  TWaylandBuffer* FShown = nullptr;
+  // Kept alive here while shown, even where its section and the compositor's buffer have gone.
+  std::shared_ptr<TWaylandBuffer> FShown;
 };
 
 class TWaylandFramePresenter {
@@ -101,8 +105,8 @@ class TWaylandFramePresenter {
   static void Release();
   // The buffer for a block of a section, made on first use; nullptr where the compositor
   // cannot take it.
-  TWaylandBuffer* BufferFor(const TSectionShare& Share, int32_t Width, int32_t Height,
-                            int32_t RowBytes);
+  std::shared_ptr<TWaylandBuffer> BufferFor(const TSectionShare& Share, int32_t Width,
+                                            int32_t Height, int32_t RowBytes);
   void SectionReleased(uint64_t Serial);
   // Takes the releases that have come, without waiting; false when the connection failed.
   bool TakeEvents();
@@ -118,10 +122,12 @@ class TWaylandFramePresenter {
   struct TSection {
     wl_shm_pool* Pool = nullptr;
     // By (offset, width, height, row bytes); stable addresses, for the release listener.
-    std::map<std::tuple<size_t, int32_t, int32_t, int32_t>, std::unique_ptr<TWaylandBuffer>>
+    std::map<std::tuple<size_t, int32_t, int32_t, int32_t>, std::shared_ptr<TWaylandBuffer>>
         Buffers;
   };
-  std::map<uint64_t, TSection> FSections;  // by section serial
+  std::map<uint64_t, TSection> FSections;   // by section serial
+  std::unique_ptr<TRequestSender> FSender;  // writes the frames' commits
+  std::set<TWaylandFrameArea*> FAreas;
 };
 
 }  // namespace cube

@@ -137,7 +137,7 @@ TX11FramePresenter::TX11FramePresenter(xcb_connection_t* Connection, int ScreenN
   // Completions are taken as they come, between frames, so that a put rarely waits for one.
   FEvents = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
   QObject::connect(FEvents.get(), &QSocketNotifier::activated, [this] { TakeEvents(); });
-  FSender = std::make_unique<TX11RequestSender>(c);
+  FSender = std::make_unique<TRequestSender>([c] { xcb_flush(c); });
 }
 
 TX11FramePresenter::~TX11FramePresenter() {

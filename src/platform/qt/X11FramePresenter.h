@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/Gdi.h"
-#include "platform/qt/X11RequestSender.h"
+#include "platform/qt/RequestSender.h"
 
 struct xcb_connection_t;
 struct xcb_screen_t;
@@ -84,7 +84,7 @@ class TX11FramePresenter {
   };
   std::optional<TPending> FPending;
   std::unique_ptr<QSocketNotifier> FEvents;
-  std::unique_ptr<TX11RequestSender> FSender;  // writes the puts
+  std::unique_ptr<TRequestSender> FSender;  // writes the puts
 };
 
 }  // namespace cube
