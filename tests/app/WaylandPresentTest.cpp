@@ -1,8 +1,9 @@
 // Frames shown on a Wayland compositor (weston, headless, pixman: it holds a buffer until the next
-// one replaces it; the test list starts it) by a subsurface whose buffers are the sections'
-// memory: a buffer the compositor still holds is waited for before its section is drawn into
-// again, a window's frames after the first reach the compositor without a paint of the window,
-// and memory the compositor cannot map is shown the toolkit's way.
+// one replaces it; the test list starts it, at an output scale of 1 and of 2) by a subsurface whose
+// buffers are the sections' memory, or scaled copies of it: a buffer the compositor still holds is
+// waited for before its section is drawn into again, a window's frames after the first reach the
+// compositor without a paint of the window, and at scale 1 memory the compositor cannot map is
+// shown the toolkit's way.
 #include <gtest/gtest.h>
 
 #include <QPaintEvent>
@@ -64,8 +65,9 @@ TEST(WaylandPresent, AReplacedBufferIsWaitedForBeforeItsSectionIsDrawnInto) {
   TWaylandFrameArea area(*presenter);
   bool placed = false;
   const auto put = [&](const TBmpSpeed& S) {
-    return area.Put(parent, 0, 0, S.Width(), S.Height(), S.RowBytes(),
-                    *FindSectionShare(S.Bits(), S.ImageSize()), placed);
+    const TWordBlock block{reinterpret_cast<const uint32_t*>(S.Bits()), S.Width(), S.Height(),
+                           S.RowBytes()};
+    return area.Put(parent, 0, 0, block, FindSectionShare(S.Bits(), S.ImageSize()), 1, placed);
   };
   ASSERT_TRUE(put(a));
   EXPECT_TRUE(placed);
@@ -107,6 +109,8 @@ TEST(WaylandPresent, FramesAfterTheFirstReachTheCompositorWithoutAPaintOfTheWind
 
 TEST(WaylandPresent, MemoryTheCompositorCannotMapIsPaintedByTheWindow) {
   TCountingWindow window;
+  if (window.devicePixelRatioF() != 1.0)
+    GTEST_SKIP() << "a scaled window's frames are copies, which any memory can give";
   // Heap words: no memory file a compositor could map.
   std::vector<uint32_t> words(120 * 90, 0x00336699u);
   const int paints = window.Paints;

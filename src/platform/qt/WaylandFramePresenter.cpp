@@ -7,9 +7,13 @@
 #include <QWindow>
 
 #include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/qt/BlockScale.h"
 
 namespace cube {
 
@@ -150,7 +154,6 @@ std::shared_ptr<TWaylandBuffer> TWaylandFramePresenter::BufferFor(const TSection
   TSection& section = FSections[Share.Serial];
   if (section.Pool == nullptr) {
     section.Pool = wl_shm_create_pool(FShm, Share.FileDescriptor, int32_t(Share.FileBytes));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(section.Pool), FQueue);
   }
   std::shared_ptr<TWaylandBuffer>& buffer =
       section.Buffers[std::make_tuple(Share.Offset, Width, Height, RowBytes)];
@@ -240,6 +243,7 @@ void TWaylandFrameArea::Destroy() {
   if (FShown)
     FShown->Shown = false;
   FShown.reset();
+  ReleaseScaledCopies();
   if (FSubsurface != nullptr)
     wl_subsurface_destroy(FSubsurface);
   if (FSurface != nullptr)
@@ -256,16 +260,87 @@ void TWaylandFrameArea::Withdraw() {
   wl_display_flush(FPresenter->FDisplay);
 }
 
-bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Width, int32_t Height,
-                            int32_t RowBytes, const TSectionShare& Share, bool& Placed) {
+std::shared_ptr<TWaylandBuffer> TWaylandFrameArea::ScaledCopy(const TWordBlock& Block,
+                                                              int32_t Scale) {
+  TWaylandFramePresenter& presenter = *FPresenter;
+  const int32_t width = Block.Width * Scale, height = Block.Height * Scale;
+  const size_t bufferBytes = size_t(width) * size_t(height) * 4;
+  if (FScaled.Width != width || FScaled.Height != height) {
+    ReleaseScaledCopies();
+    if (bufferBytes * 2 > size_t(INT32_MAX))
+      return nullptr;
+    const int fd = memfd_create("frame-area-scaled", MFD_CLOEXEC);
+    if (fd < 0)
+      return nullptr;
+    void* bits = MAP_FAILED;
+    if (ftruncate(fd, off_t(bufferBytes * 2)) == 0)
+      bits = mmap(nullptr, bufferBytes * 2, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (bits == MAP_FAILED) {
+      close(fd);
+      return nullptr;
+    }
+    FScaled.FileDescriptor = fd;
+    FScaled.Bits = bits;
+    FScaled.Bytes = bufferBytes * 2;
+    FScaled.Width = width;
+    FScaled.Height = height;
+    FScaled.Pool = wl_shm_create_pool(presenter.FShm, fd, int32_t(bufferBytes * 2));
+    for (int i = 0; i < 2; ++i) {
+      auto buffer = std::make_shared<TWaylandBuffer>();
+      buffer->Buffer = wl_shm_pool_create_buffer(FScaled.Pool, int32_t(bufferBytes * i), width,
+                                                 height, width * 4, WL_SHM_FORMAT_XRGB8888);
+      wl_buffer_add_listener(buffer->Buffer, &kBufferListener, buffer.get());
+      FScaled.Buffers[i] = std::move(buffer);
+    }
+  }
+  // The one the compositor does not hold: the other is normally shown, and what it showed before
+  // has been released long since.
+  for (;;) {
+    for (int i = 0; i < 2; ++i) {
+      if (!FScaled.Buffers[i]->Held) {
+        ScaleBlock(Block.Pixels, Block.RowBytes, Block.Width, Block.Height, Scale,
+                   reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(FScaled.Bits) +
+                                               bufferBytes * size_t(i)),
+                   width * 4);
+        return FScaled.Buffers[i];
+      }
+    }
+    if (!presenter.AwaitEvents(kReleaseTimeoutMs)) {
+      presenter.FUsable = false;
+      return nullptr;
+    }
+  }
+}
+
+void TWaylandFrameArea::ReleaseScaledCopies() {
+  for (std::shared_ptr<TWaylandBuffer>& buffer : FScaled.Buffers) {
+    if (buffer) {
+      wl_buffer_destroy(buffer->Buffer);
+      buffer->Buffer = nullptr;
+      buffer->Held = false;
+    }
+  }
+  if (FScaled.Pool != nullptr)
+    wl_shm_pool_destroy(FScaled.Pool);
+  if (FScaled.Bits != nullptr)
+    munmap(FScaled.Bits, FScaled.Bytes);
+  if (FScaled.FileDescriptor >= 0)
+    close(FScaled.FileDescriptor);
+  FScaled = TScaledCopies();
+}
+
+bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, const TWordBlock& Block,
+                            const std::optional<TSectionShare>& Share, int32_t Scale,
+                            bool& Placed) {
   Placed = false;
   if (Parent == nullptr || FPresenter == nullptr || !FPresenter->FUsable ||
-      !FPresenter->TakeEvents()) {
+      !FPresenter->TakeEvents() || Scale < 1 || (Scale == 1 && !Share)) {
     return false;
   }
   TWaylandFramePresenter& presenter = *FPresenter;
   const std::shared_ptr<TWaylandBuffer> buffer =
-      presenter.BufferFor(Share, Width, Height, RowBytes);
+      Scale == 1 ? presenter.BufferFor(*Share, Block.Width, Block.Height, Block.RowBytes)
+                 : ScaledCopy(Block, Scale);
   if (!buffer)
     return false;
   if (Parent != FParent) {
@@ -273,8 +348,6 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Wi
     Destroy();
     FSurface = wl_compositor_create_surface(presenter.FCompositor);
     FSubsurface = wl_subcompositor_get_subsurface(presenter.FSubcompositor, FSurface, Parent);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSurface), presenter.FQueue);
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(FSubsurface), presenter.FQueue);
     wl_subsurface_set_desync(FSubsurface);
     // Over the window, which paints the frame area too and calls it opaque.
     wl_subsurface_place_above(FSubsurface, Parent);
@@ -283,6 +356,7 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Wi
     wl_surface_set_input_region(FSurface, none);
     wl_region_destroy(none);
     FParent = Parent;
+    FBufferScale = 1;
     FX = X + 1;  // placed below
   }
   if (X != FX || Y != FY) {
@@ -291,10 +365,14 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Wi
     FY = Y;
     Placed = true;
   }
+  if (Scale != FBufferScale) {
+    wl_surface_set_buffer_scale(FSurface, Scale);
+    FBufferScale = Scale;
+  }
   if (FShown)
     FShown->Shown = false;
   wl_surface_attach(FSurface, buffer->Buffer, 0, 0);
-  wl_surface_damage_buffer(FSurface, 0, 0, Width, Height);
+  wl_surface_damage_buffer(FSurface, 0, 0, Block.Width * Scale, Block.Height * Scale);
   wl_surface_commit(FSurface);
   buffer->Held = true;
   buffer->Shown = true;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -39,6 +40,14 @@ struct TWaylandBuffer {
   bool Shown = false;  // the last one a frame area attached
 };
 
+// Words handed over for the frame area: Width x Height of them, rows RowBytes apart.
+struct TWordBlock {
+  const uint32_t* Pixels;
+  int32_t Width;
+  int32_t Height;
+  int32_t RowBytes;
+};
+
 // Where frames go for one window: a subsurface at the frame area's place, above the window's own
 // surface, desynchronised so that a frame is shown without waiting for the toolkit's next paint
 // of the window. It takes no input: clicks reach the window under it.
@@ -49,13 +58,14 @@ class TWaylandFrameArea {
   TWaylandFrameArea(const TWaylandFrameArea&) = delete;
   TWaylandFrameArea& operator=(const TWaylandFrameArea&) = delete;
 
-  // Shows the block of Width x Height words, RowBytes apart, that begins at Share, with its
-  // top-left corner at (X, Y) of Parent's surface, in the surface's own (logical) pixels. The
-  // compositor reads the words after this returns. False, with nothing shown, where the block
-  // cannot go this way. Says in Placed when the subsurface was made or moved: that takes effect
-  // only with the parent's next commit.
-  bool Put(wl_surface* Parent, int32_t X, int32_t Y, int32_t Width, int32_t Height,
-           int32_t RowBytes, const TSectionShare& Share, bool& Placed);
+  // Shows Block with its top-left corner at (X, Y) of Parent's surface, in the surface's own
+  // (logical) pixels, on a window of Scale device pixels to the logical one. At 1 the compositor
+  // reads the words where they lie, in the section Share describes, after this returns. At 2 or
+  // more it takes a copy scaled up by whole blocks: a compositor's own scaling blends neighbouring
+  // pixels. False, with nothing shown, where the block cannot go this way. Says in Placed when the
+  // subsurface was made or moved: that takes effect only with the parent's next commit.
+  bool Put(wl_surface* Parent, int32_t X, int32_t Y, const TWordBlock& Block,
+           const std::optional<TSectionShare>& Share, int32_t Scale, bool& Placed);
 
   // Takes the subsurface off the screen for good; the window's own paint shows again.
   void Withdraw();
@@ -63,14 +73,29 @@ class TWaylandFrameArea {
  private:
   friend class TWaylandFramePresenter;
   void Destroy();
+  // A buffer of the scaled copies' memory that the compositor does not hold, holding Block
+  // scaled; nullptr where none can be had.
+  std::shared_ptr<TWaylandBuffer> ScaledCopy(const TWordBlock& Block, int32_t Scale);
+  void ReleaseScaledCopies();
 
   TWaylandFramePresenter* FPresenter;  // nullptr once it has gone
   wl_surface* FParent = nullptr;
   wl_surface* FSurface = nullptr;
   wl_subsurface* FSubsurface = nullptr;
   int32_t FX = 0, FY = 0;
+  int32_t FBufferScale = 1;
   // Kept alive here while shown, even where its section and the compositor's buffer have gone.
   std::shared_ptr<TWaylandBuffer> FShown;
+  // The scaled copies' memory file: two buffers of Width x Height words, taken in turn.
+  struct TScaledCopies {
+    int FileDescriptor = -1;
+    void* Bits = nullptr;
+    size_t Bytes = 0;
+    wl_shm_pool* Pool = nullptr;
+    int32_t Width = 0, Height = 0;
+    std::shared_ptr<TWaylandBuffer> Buffers[2];
+  };
+  TScaledCopies FScaled;
 };
 
 class TWaylandFramePresenter {

@@ -137,14 +137,16 @@ bool TWindowDeviceContext::PresentOnSubsurface(QRect Block, const uint32_t* Pixe
     return true;
   const uint32_t* first = Pixels + size_t(visible.top() - Block.top()) * size_t(RowBytes / 4) +
                           (visible.left() - Block.left());
-  const std::optional<TSectionShare> share = FindSectionShare(first, BlockBytes(visible, RowBytes));
+  const TWordBlock words{first, visible.width(), visible.height(), RowBytes};
   // The window's surface begins at its frame, where the toolkit draws the window's decorations.
   const QMargins frame = window->windowHandle()->frameMargins();
   const QPoint at = FWidget->mapTo(window, visible.topLeft()) + QPoint(frame.left(), frame.top());
+  const qreal ratio = FWidget->devicePixelRatioF();
+  const auto scale = int32_t(ratio);
   bool placed = false;
-  if (!share || FWidget->devicePixelRatioF() != 1.0 ||
-      !FSubsurface->Put(parent, at.x(), at.y(), visible.width(), visible.height(), RowBytes, *share,
-                        placed)) {
+  if (scale != ratio ||
+      !FSubsurface->Put(parent, at.x(), at.y(), words,
+                        FindSectionShare(first, BlockBytes(visible, RowBytes)), scale, placed)) {
     // From now on the widget paints every block.
     FSubsurface->Withdraw();
     FFrameAreaRefused = true;
