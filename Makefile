@@ -16,7 +16,8 @@ RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-
                     qt6-wayland libgl-dev libxcb1-dev libxcb-shm0-dev libx11-dev libwayland-dev \
                     pkg-config fonts-liberation
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
-# The window's frame rate is measured on Xvfb and weston, driven by xdotool.
+# The window's frame rate is measured on Xvfb and weston, driven by xdotool; weston's GL renderer
+# (Mesa's software rasteriser) takes the screenshots of Wayland frames.
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick \
                     libegl-mesa0 libgl1-mesa-dri \
                     openbox x11-utils x11-xserver-utils

@@ -107,6 +107,35 @@ TEST(WaylandPresent, FramesAfterTheFirstReachTheCompositorWithoutAPaintOfTheWind
   EXPECT_EQ(window.Context.PutCount(), 11);
 }
 
+TEST(WaylandPresent, AWindowShownAgainHasItsFramesOnItsNewSurface) {
+  // Hidden, the window loses its surface; shown again, it has a new one (perhaps at the old one's
+  // address), under which the first frame places a new subsurface: the window repaints once to
+  // take it in. A frame that kept the old subsurface would show nowhere.
+  TCountingWindow window;
+  TBmpSpeed frames[2] = {TBmpSpeed(120, 90), TBmpSpeed(120, 90)};
+  Present(window.Context, frames[0]);
+  QTest::qWait(50);
+  window.hide();
+  QTest::qWait(50);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(100);
+  ASSERT_NE(TWaylandFramePresenter::SurfaceOf(window.windowHandle()), nullptr);
+  int paints = window.Paints;
+  GdiFlush();
+  Present(window.Context, frames[1]);
+  QTest::qWait(100);
+  EXPECT_EQ(window.Paints, paints + 1) << "no new subsurface was placed";
+  paints = window.Paints;
+  for (int i = 0; i < 6; ++i) {
+    GdiFlush();
+    Present(window.Context, frames[i % 2]);
+  }
+  QTest::qWait(100);
+  EXPECT_EQ(window.Paints, paints) << "the frames went back to the widget's way";
+  EXPECT_TRUE(TWaylandFramePresenter::Instance()->Usable());
+}
+
 TEST(WaylandPresent, MemoryTheCompositorCannotMapIsPaintedByTheWindow) {
   TCountingWindow window;
   if (window.devicePixelRatioF() != 1.0)

@@ -24,6 +24,10 @@ bool gTried = false;
 
 // How long a compositor may keep a replaced buffer before frames stop taking this way.
 constexpr int kReleaseTimeoutMs = 1000;
+// Releases are looked for this long after a frame, and again until they have come, this many
+// times at most: taken outside the frames, they cost a frame nothing.
+constexpr int kReleaseLookMs = 2;
+constexpr int kReleaseLooks = 50;
 
 struct TGlobals {
   wl_compositor* Compositor = nullptr;
@@ -112,6 +116,9 @@ TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
   FShm = globals.Shm;
   // Every compositor takes XRGB8888, whose fourth byte it ignores: the words as they are.
   FUsable = answered && FCompositor != nullptr && FSubcompositor != nullptr && FShm != nullptr;
+  FLookForReleases.setSingleShot(true);
+  FLookForReleases.setInterval(kReleaseLookMs);
+  QObject::connect(&FLookForReleases, &QTimer::timeout, [this] { LookForReleases(); });
   if (FUsable) {
     SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
     SetGdiFlushHandler([this] { WaitForReleases(); });
@@ -189,6 +196,23 @@ bool TWaylandFramePresenter::HoldsReplacedBuffers() const {
   return false;
 }
 
+void TWaylandFramePresenter::TakeReleasesSoon() {
+  FLooks = 0;
+  if (!FLookForReleases.isActive())
+    FLookForReleases.start();
+}
+
+void TWaylandFramePresenter::LookForReleases() {
+  if (!TakeEvents()) {
+    FUsable = false;
+    return;
+  }
+  // A compositor may keep a replaced buffer until it next repaints; one that keeps it longer is
+  // waited for by the next frame.
+  if (HoldsReplacedBuffers() && ++FLooks < kReleaseLooks)
+    FLookForReleases.start();
+}
+
 bool TWaylandFramePresenter::TakeEvents() {
   return wl_display_dispatch_queue_pending(FDisplay, FQueue) >= 0;
 }
@@ -215,10 +239,7 @@ bool TWaylandFramePresenter::AwaitEvents(int TimeoutMs) {
 bool TWaylandFramePresenter::WaitForReleases() {
   if (!FUsable)
     return false;
-  if (!TakeEvents()) {
-    FUsable = false;
-    return false;
-  }
+  // The releases are normally taken between frames, and nothing is left to wait for.
   while (HoldsReplacedBuffers()) {
     if (!AwaitEvents(kReleaseTimeoutMs)) {
       FUsable = false;
@@ -251,6 +272,11 @@ void TWaylandFrameArea::Destroy() {
   FSubsurface = nullptr;
   FSurface = nullptr;
   FParent = nullptr;
+}
+
+void TWaylandFrameArea::Forget() {
+  if (FPresenter != nullptr)
+    Destroy();
 }
 
 void TWaylandFrameArea::Withdraw() {
@@ -333,8 +359,8 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, const TWor
                             const std::optional<TSectionShare>& Share, int32_t Scale,
                             bool& Placed) {
   Placed = false;
-  if (Parent == nullptr || FPresenter == nullptr || !FPresenter->FUsable ||
-      !FPresenter->TakeEvents() || Scale < 1 || (Scale == 1 && !Share)) {
+  if (Parent == nullptr || FPresenter == nullptr || !FPresenter->FUsable || Scale < 1 ||
+      (Scale == 1 && !Share)) {
     return false;
   }
   TWaylandFramePresenter& presenter = *FPresenter;
@@ -378,6 +404,7 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, const TWor
   buffer->Shown = true;
   FShown = buffer;
   presenter.FSender->Send();
+  presenter.TakeReleasesSoon();
   return true;
 }
 

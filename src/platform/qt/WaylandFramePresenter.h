@@ -16,6 +16,8 @@
 #include <set>
 #include <tuple>
 
+#include <QTimer>
+
 #include "platform/Gdi.h"
 #include "platform/qt/RequestSender.h"
 
@@ -69,6 +71,9 @@ class TWaylandFrameArea {
 
   // Takes the subsurface off the screen for good; the window's own paint shows again.
   void Withdraw();
+
+  // Lets the subsurface go with its parent: the next Put makes another.
+  void Forget();
 
  private:
   friend class TWaylandFramePresenter;
@@ -135,6 +140,9 @@ class TWaylandFramePresenter {
   void SectionReleased(uint64_t Serial);
   // Takes the releases that have come, without waiting; false when the connection failed.
   bool TakeEvents();
+  // Has the event loop take the releases a frame's commit brings, after the frame.
+  void TakeReleasesSoon();
+  void LookForReleases();
   // Waits for events of our queue up to TimeoutMs and takes them; false on none or a failure.
   bool AwaitEvents(int TimeoutMs);
 
@@ -153,6 +161,8 @@ class TWaylandFramePresenter {
   std::map<uint64_t, TSection> FSections;   // by section serial
   std::unique_ptr<TRequestSender> FSender;  // writes the frames' commits
   std::set<TWaylandFrameArea*> FAreas;
+  QTimer FLookForReleases;
+  int FLooks = 0;
 };
 
 }  // namespace cube

@@ -1,6 +1,7 @@
 #include "platform/qt/WidgetDeviceContext.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <utility>
 
 #include "platform/qt/FrameView.h"
 #include "platform/qt/WaylandFramePresenter.h"
@@ -37,6 +39,43 @@ class TFrameAreaContext final : public TDeviceContext {
 
  private:
   TWindowDeviceContext& FWindow;
+};
+
+// Tells when a top-level window's surface or its place in it may have changed, and whether the
+// surface itself may have gone (hidden, the toolkit lets it go, and makes another when shown).
+class TWindowWatch final : public QObject {
+ public:
+  TWindowWatch(QWindow* Window, std::function<void(bool SurfaceGone)> OnChange)
+      : FWindow(Window), FOnChange(std::move(OnChange)) {
+    Window->installEventFilter(this);
+  }
+  ~TWindowWatch() override {
+    if (FWindow)
+      FWindow->removeEventFilter(this);
+  }
+  QWindow* Window() const { return FWindow; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* Event) override {
+    switch (Event->type()) {
+      case QEvent::Show:
+      case QEvent::Expose:
+      case QEvent::Resize:
+        FOnChange(false);
+        break;
+      case QEvent::Hide:
+      case QEvent::PlatformSurface:
+        FOnChange(true);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWindow> FWindow;
+  std::function<void(bool)> FOnChange;
 };
 
 TWindowDeviceContext::TWindowDeviceContext(QWidget* Widget) : FWidget(Widget) {}
@@ -128,9 +167,30 @@ bool TWindowDeviceContext::PresentOnSubsurface(QRect Block, const uint32_t* Pixe
   if (FFrameAreaRefused)
     return false;
   QWidget* window = FWidget->window();
-  wl_surface* parent = TWaylandFramePresenter::SurfaceOf(window->windowHandle());
-  if (parent == nullptr || !FWidget->isVisible())
+  QWindow* handle = window->windowHandle();
+  if (handle == nullptr || !FWidget->isVisible())
     return false;  // not on screen yet: the window's first paint shows the frame
+  if (!FWindowWatch || FWindowWatch->Window() != handle) {
+    FWindowWatch = std::make_unique<TWindowWatch>(handle, [this](bool SurfaceGone) {
+      FSurfacePlace.reset();
+      // A surface made again may well have the old one's address.
+      if (SurfaceGone)
+        FSubsurface->Forget();
+    });
+    FSurfacePlace.reset();
+  }
+  if (!FSurfacePlace) {
+    // The window's surface begins at its frame, where the toolkit draws the window's decorations.
+    const QMargins frame = handle->frameMargins();
+    FSurfacePlace =
+        TSurfacePlace{TWaylandFramePresenter::SurfaceOf(handle),
+                      FWidget->mapTo(window, QPoint()) + QPoint(frame.left(), frame.top())};
+  }
+  auto* parent = static_cast<wl_surface*>(FSurfacePlace->Surface);
+  if (parent == nullptr) {
+    FSurfacePlace.reset();
+    return false;
+  }
   // A subsurface is not clipped to its parent: only what the widget shows of the block.
   const QRect visible = Block.intersected(FWidget->rect());
   if (visible.isEmpty())
@@ -138,9 +198,7 @@ bool TWindowDeviceContext::PresentOnSubsurface(QRect Block, const uint32_t* Pixe
   const uint32_t* first = Pixels + size_t(visible.top() - Block.top()) * size_t(RowBytes / 4) +
                           (visible.left() - Block.left());
   const TWordBlock words{first, visible.width(), visible.height(), RowBytes};
-  // The window's surface begins at its frame, where the toolkit draws the window's decorations.
-  const QMargins frame = window->windowHandle()->frameMargins();
-  const QPoint at = FWidget->mapTo(window, visible.topLeft()) + QPoint(frame.left(), frame.top());
+  const QPoint at = FSurfacePlace->Origin + visible.topLeft();
   const qreal ratio = FWidget->devicePixelRatioF();
   const auto scale = int32_t(ratio);
   bool placed = false;

@@ -4,10 +4,12 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/Gdi.h"
 
@@ -17,6 +19,7 @@ namespace cube {
 
 class TFrameView;
 class TWaylandFrameArea;
+class TWindowWatch;
 
 // Pixels handed over outside a paint.
 //
@@ -82,6 +85,15 @@ class TWindowDeviceContext final : public TDeviceContext {
   bool FFrameAreaRefused = false;
   bool FFrameAreaAccepted = false;                 // its window shows words as they are
   std::unique_ptr<TWaylandFrameArea> FSubsurface;  // on Wayland, instead of FFrameArea
+  // The window's surface and where the widget's origin lies in it, as the toolkit said when it
+  // was last asked: asking costs about 14 us, a sixth of a mesh frame's span in the window.
+  // Asked again whenever the window is shown, hidden, exposed, resized or given another surface.
+  struct TSurfacePlace {
+    void* Surface = nullptr;  // a wl_surface
+    QPoint Origin;
+  };
+  std::optional<TSurfacePlace> FSurfacePlace;
+  std::unique_ptr<TWindowWatch> FWindowWatch;
 };
 
 // Pixels handed over inside a paint event: drawn with the event's painter, clipped to the
