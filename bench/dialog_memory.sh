@@ -51,11 +51,11 @@ for ((i = 1; i <= cycles; i++)); do
 done
 
 # Where the growth lives: the live heap against what the allocator holds, the toolkit's pixmap
-# cache (in use and its limit, kB), and the resident size once that cache is emptied and the
-# allocator has handed its free pages back.
+# cache (in use, which the toolkit reports in MB, and its limit in kB), and the resident size
+# once that cache is emptied and the allocator has handed its free pages back.
 if command -v gdb >/dev/null; then
   gdb -p "$cube_pid" -batch -ex 'call (void)malloc_stats()' \
-    -ex 'printf "pixmap cache: %d of %d kB\n", (int)_ZN12QPixmapCache9totalUsedEv(), (int)_ZN12QPixmapCache10cacheLimitEv()' \
+    -ex 'printf "pixmap cache: %d MB, rounded up, of a %d kB limit\n", (int)_ZN12QPixmapCache9totalUsedEv(), (int)_ZN12QPixmapCache10cacheLimitEv()' \
     -ex 'call (void)_ZN12QPixmapCache5clearEv()' -ex 'call (int)malloc_trim(0)' 2>/dev/null |
     grep '^pixmap cache' || true
   grep -A2 '^Total' "$log" | tail -n 2 | sed 's/^/heap: /' || true

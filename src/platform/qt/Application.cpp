@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/qt/PlatformChoice.h"
+#include "platform/qt/SharedIconStyle.h"
 #include "platform/qt/WaylandDisplay.h"
 #include "platform/qt/Widgets.h"
 #include "platform/qt/WindowPlacement.h"
@@ -99,6 +100,8 @@ bool TApplication::Initialize(int argc, char** argv) {
   }
   // The main form ends the loop when it closes, whatever kind of window it is.
   peer.Qt->setQuitOnLastWindowClosed(false);
+  // A dialog shown again and again then finds its icons' cached copies again.
+  cube::ShareStandardIcons();
   if (!DesktopFileName.empty())
     QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopFileName));
   if (const QIcon icon = ProgramIcon(); !icon.isNull())
