@@ -2,6 +2,7 @@
 
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -24,10 +25,6 @@ bool gTried = false;
 
 // How long a compositor may keep a replaced buffer before frames stop taking this way.
 constexpr int kReleaseTimeoutMs = 1000;
-// Releases are looked for this long after a frame, and again until they have come, this many
-// times at most: taken outside the frames, they cost a frame nothing.
-constexpr int kReleaseLookMs = 2;
-constexpr int kReleaseLooks = 50;
 
 struct TGlobals {
   wl_compositor* Compositor = nullptr;
@@ -116,9 +113,12 @@ TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
   FShm = globals.Shm;
   // Every compositor takes XRGB8888, whose fourth byte it ignores: the words as they are.
   FUsable = answered && FCompositor != nullptr && FSubcompositor != nullptr && FShm != nullptr;
-  FLookForReleases.setSingleShot(true);
-  FLookForReleases.setInterval(kReleaseLookMs);
-  QObject::connect(&FLookForReleases, &QTimer::timeout, [this] { LookForReleases(); });
+  // Releases are taken whenever the event loop is about to wait, after the frames, so that they
+  // cost a frame nothing: the toolkit's thread wakes the loop when it has read them.
+  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+    FLoopWaits =
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [this] { TakeReleases(); });
+  }
   if (FUsable) {
     SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
     SetGdiFlushHandler([this] { WaitForReleases(); });
@@ -127,6 +127,7 @@ TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
 }
 
 TWaylandFramePresenter::~TWaylandFramePresenter() {
+  QObject::disconnect(FLoopWaits);
   FSender.reset();
   // Frame areas that outlive the toolkit's connection let their objects go while it is there.
   for (TWaylandFrameArea* area : FAreas) {
@@ -196,21 +197,9 @@ bool TWaylandFramePresenter::HoldsReplacedBuffers() const {
   return false;
 }
 
-void TWaylandFramePresenter::TakeReleasesSoon() {
-  FLooks = 0;
-  if (!FLookForReleases.isActive())
-    FLookForReleases.start();
-}
-
-void TWaylandFramePresenter::LookForReleases() {
-  if (!TakeEvents()) {
+void TWaylandFramePresenter::TakeReleases() {
+  if (FUsable && HoldsReplacedBuffers() && !TakeEvents())
     FUsable = false;
-    return;
-  }
-  // A compositor may keep a replaced buffer until it next repaints; one that keeps it longer is
-  // waited for by the next frame.
-  if (HoldsReplacedBuffers() && ++FLooks < kReleaseLooks)
-    FLookForReleases.start();
 }
 
 bool TWaylandFramePresenter::TakeEvents() {
@@ -404,7 +393,6 @@ bool TWaylandFrameArea::Put(wl_surface* Parent, int32_t X, int32_t Y, const TWor
   buffer->Shown = true;
   FShown = buffer;
   presenter.FSender->Send();
-  presenter.TakeReleasesSoon();
   return true;
 }
 

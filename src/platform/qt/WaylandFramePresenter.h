@@ -16,7 +16,7 @@
 #include <set>
 #include <tuple>
 
-#include <QTimer>
+#include <QObject>
 
 #include "platform/Gdi.h"
 #include "platform/qt/RequestSender.h"
@@ -140,9 +140,8 @@ class TWaylandFramePresenter {
   void SectionReleased(uint64_t Serial);
   // Takes the releases that have come, without waiting; false when the connection failed.
   bool TakeEvents();
-  // Has the event loop take the releases a frame's commit brings, after the frame.
-  void TakeReleasesSoon();
-  void LookForReleases();
+  // Takes the releases that have come, where a buffer waits for one.
+  void TakeReleases();
   // Waits for events of our queue up to TimeoutMs and takes them; false on none or a failure.
   bool AwaitEvents(int TimeoutMs);
 
@@ -161,8 +160,7 @@ class TWaylandFramePresenter {
   std::map<uint64_t, TSection> FSections;   // by section serial
   std::unique_ptr<TRequestSender> FSender;  // writes the frames' commits
   std::set<TWaylandFrameArea*> FAreas;
-  QTimer FLookForReleases;
-  int FLooks = 0;
+  QMetaObject::Connection FLoopWaits;
 };
 
 }  // namespace cube
