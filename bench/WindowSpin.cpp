@@ -6,23 +6,18 @@
 //
 // Prints "caption median M FPS (N samples, LOW to HIGH)". Exit code 1 when the window cannot be
 // made or shown, 2 when no display can be opened.
-#include <QEventLoop>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Widgets.h"
-#include "platform/window/Application.h"
+#include "support/MainFormDriver.h"
 
 namespace {
 
@@ -30,22 +25,6 @@ namespace {
 double CaptionRate(std::string caption) {
   std::replace(caption.begin(), caption.end(), ',', '.');
   return std::strtod(caption.c_str(), nullptr);
-}
-
-// Runs the event loop, asleep between events as the program's own is, until Done() holds or
-// Seconds have passed.
-bool RunUntil(const std::function<bool()>& Done, double Seconds) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Done())
-      loop.quit();
-  });
-  poll.start(20);
-  QTimer::singleShot(int(Seconds * 1000), &loop, &QEventLoop::quit);
-  if (!Done())
-    loop.exec();
-  return Done();
 }
 
 }  // namespace
@@ -62,34 +41,22 @@ int main(int argc, char** argv) {
   }
   if (!Application->Initialize(argc, argv))
     return kExitNoDisplay;
-  Application->CreateForm(Form1);
-  if (Form1 == nullptr)
-    return 1;
-  Form1->Show();
-  const auto exposed = [] {
-    const QWindow* window = cube::WidgetOf(*Form1)->windowHandle();
-    return window != nullptr && window->isExposed();
-  };
-  if (!RunUntil(exposed, 10)) {
+  if (!cube::ShowMainForm()) {
     std::fprintf(stderr, "window_spin: the window was not shown\n");
     return 1;
   }
-  if (texture) {
-    TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) { return texture; };
-    Form1->Open1->Click();
-    TOpenPictureDialog::ExecuteHook = nullptr;
-    Form1->TexEn->Click();
-  }
-  RunUntil([] { return false; }, 0.5);
+  if (texture)
+    cube::OpenTexture(*texture);
+  cube::RunEventsUntil([] { return false; }, 0.5);
 
   Form1->CheckBox1->Click();
-  RunUntil([] { return false; }, 1);
+  cube::RunEventsUntil([] { return false; }, 1);
   std::vector<double> rates;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout,
                    [&] { rates.push_back(CaptionRate(Form1->Caption())); });
   sampler.start(100);
-  RunUntil([&] { return int(rates.size()) >= samples; }, samples * 0.1 + 30);
+  cube::RunEventsUntil([&] { return int(rates.size()) >= samples; }, samples * 0.1 + 30);
   sampler.stop();
   Form1->CheckBox1->Click();
 

@@ -7,39 +7,14 @@
 //   spin_and_hold [--texture FILE] [--ticks N]
 //
 // Exit code 1 when the window cannot be made or shown, 2 when no display can be opened.
-#include <QEventLoop>
-#include <QTimer>
-#include <QWindow>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "app/Unit1.h"
 #include "core/number/ExtendedReal.h"
-#include "platform/qt/Widgets.h"
-#include "platform/window/Application.h"
-
-namespace {
-
-bool RunUntil(const std::function<bool()>& Done, double Seconds) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (Done())
-      loop.quit();
-  });
-  poll.start(10);
-  QTimer::singleShot(int(Seconds * 1000), &loop, &QEventLoop::quit);
-  if (!Done())
-    loop.exec();
-  return Done();
-}
-
-}  // namespace
+#include "support/MainFormDriver.h"
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();
@@ -53,30 +28,19 @@ int main(int argc, char** argv) {
   }
   if (!Application->Initialize(argc, argv))
     return kExitNoDisplay;
-  Application->CreateForm(Form1);
-  if (Form1 == nullptr)
-    return 1;
-  Form1->Show();
-  const auto exposed = [] {
-    const QWindow* window = cube::WidgetOf(*Form1)->windowHandle();
-    return window != nullptr && window->isExposed();
-  };
-  if (!RunUntil(exposed, 10)) {
+  if (!cube::ShowMainForm()) {
     std::fprintf(stderr, "spin_and_hold: the window was not shown\n");
     return 1;
   }
-  if (texture) {
-    TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) { return texture; };
-    Form1->Open1->Click();
-    TOpenPictureDialog::ExecuteHook = nullptr;
-    Form1->TexEn->Click();
-  }
+  if (texture)
+    cube::OpenTexture(*texture);
   // Each tick turns the X slider one step; the others follow it.
   const int start = Form1->XTrackBar->Position();
   const int max = Form1->XTrackBar->Max();
   const int target = (start + ticks) % (max + 1);
   Form1->CheckBox1->Click();
-  RunUntil([&] { return Form1->XTrackBar->Position() == target; }, ticks * 0.04 + 20);
+  cube::RunEventsUntil([&] { return Form1->XTrackBar->Position() == target; }, ticks * 0.04 + 20,
+                       10);
   Form1->CheckBox1->Click();
   // A tick draws before it moves the Y and Z sliders: one more frame shows the pose printed.
   Form1->RenderScene();
@@ -84,6 +48,6 @@ int main(int argc, char** argv) {
   std::printf("--x %d --y %d --z %d%s\n", x, Form1->YTrackBar->Position(),
               Form1->ZTrackBar->Position(), texture ? " --textured" : "");
   std::fflush(stdout);
-  RunUntil([] { return false; }, 3600);
+  cube::RunEventsUntil([] { return false; }, 3600);
   return 0;
 }

@@ -16,11 +16,11 @@ namespace cube {
 // again.
 class TSharedIconStyle : public QProxyStyle {
  public:
-  // Takes base over.
-  explicit TSharedIconStyle(QStyle* base) : QProxyStyle(base) {}
+  // Takes Base over.
+  explicit TSharedIconStyle(QStyle* Base) : QProxyStyle(Base) {}
 
-  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
-                     const QWidget* widget = nullptr) const override;
+  QIcon standardIcon(StandardPixmap Icon, const QStyleOption* Option = nullptr,
+                     const QWidget* Widget = nullptr) const override;
 
  private:
   // The dialog's file-information thread asks for icons too.
