@@ -14,7 +14,7 @@ TEST_TIMEOUT ?= 300
 # What building and running needs, what the package, the benchmarks and the tests add to it.
 RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-qpa-plugins \
                     qt6-wayland libgl-dev libxcb1-dev libxcb-shm0-dev libx11-dev libwayland-dev \
-                    pkg-config fonts-liberation
+                    fonts-liberation
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool; weston's GL renderer
 # (Mesa's software rasteriser) takes the screenshots of Wayland frames.
@@ -95,7 +95,9 @@ test-soft:
 deps-aarch64:
 	@scripts/ensure-packages $(AARCH64_PACKAGES)
 
-$(ARM64_QT)/.unpacked: | deps-aarch64
+# Unpacked again when the list of what it holds changes.
+$(ARM64_QT)/.unpacked: scripts/arm64-qt-root | deps-aarch64
+	rm -f $@
 	scripts/arm64-qt-root $(ARM64_QT)
 
 test-aarch64: deps-aarch64 $(ARM64_QT)/.unpacked
