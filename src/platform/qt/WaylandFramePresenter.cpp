@@ -57,6 +57,13 @@ void BufferReleased(void* Data, wl_buffer*) {
 
 const wl_buffer_listener kBufferListener = {BufferReleased};
 
+// Lets the compositor's buffer go; what it still shows stays shown from its own mapping.
+void DestroyBuffer(TWaylandBuffer& Buffer) {
+  wl_buffer_destroy(Buffer.Buffer);
+  Buffer.Buffer = nullptr;
+  Buffer.Held = false;
+}
+
 }  // namespace
 
 TWaylandFramePresenter* TWaylandFramePresenter::Instance() {
@@ -113,13 +120,13 @@ TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
   FShm = globals.Shm;
   // Every compositor takes XRGB8888, whose fourth byte it ignores: the words as they are.
   FUsable = answered && FCompositor != nullptr && FSubcompositor != nullptr && FShm != nullptr;
-  // Releases are taken whenever the event loop is about to wait, after the frames, so that they
-  // cost a frame nothing: the toolkit's thread wakes the loop when it has read them.
-  if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
-    FLoopWaits =
-        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, [this] { TakeReleases(); });
-  }
   if (FUsable) {
+    // Releases are taken whenever the event loop is about to wait, after the frames, so that
+    // they cost a frame nothing: the toolkit's thread wakes the loop when it has read them.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+      FLoopWaits = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock,
+                                    [this] { TakeReleases(); });
+    }
     SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
     SetGdiFlushHandler([this] { WaitForReleases(); });
     FSender = std::make_unique<TRequestSender>([display = FDisplay] { wl_display_flush(display); });
@@ -140,7 +147,7 @@ TWaylandFramePresenter::~TWaylandFramePresenter() {
   }
   for (auto& [serial, section] : FSections) {
     for (auto& [key, buffer] : section.Buffers)
-      wl_buffer_destroy(buffer->Buffer);
+      DestroyBuffer(*buffer);
     wl_shm_pool_destroy(section.Pool);
   }
   if (FShm != nullptr)
@@ -178,12 +185,8 @@ void TWaylandFramePresenter::SectionReleased(uint64_t Serial) {
   const auto found = FSections.find(Serial);
   if (found == FSections.end())
     return;
-  // The compositor keeps its own mapping of what it still shows.
-  for (auto& [key, buffer] : found->second.Buffers) {
-    wl_buffer_destroy(buffer->Buffer);
-    buffer->Buffer = nullptr;
-    buffer->Held = false;
-  }
+  for (auto& [key, buffer] : found->second.Buffers)
+    DestroyBuffer(*buffer);
   wl_shm_pool_destroy(found->second.Pool);
   FSections.erase(found);
   wl_display_flush(FDisplay);
@@ -198,7 +201,8 @@ bool TWaylandFramePresenter::HoldsReplacedBuffers() const {
 }
 
 void TWaylandFramePresenter::TakeReleases() {
-  if (FUsable && HoldsReplacedBuffers() && !TakeEvents())
+  // Those of the scaled copies too, which no section's wait asks for.
+  if (FUsable && !TakeEvents())
     FUsable = false;
 }
 
@@ -328,13 +332,9 @@ std::shared_ptr<TWaylandBuffer> TWaylandFrameArea::ScaledCopy(const TWordBlock& 
 }
 
 void TWaylandFrameArea::ReleaseScaledCopies() {
-  for (std::shared_ptr<TWaylandBuffer>& buffer : FScaled.Buffers) {
-    if (buffer) {
-      wl_buffer_destroy(buffer->Buffer);
-      buffer->Buffer = nullptr;
-      buffer->Held = false;
-    }
-  }
+  for (std::shared_ptr<TWaylandBuffer>& buffer : FScaled.Buffers)
+    if (buffer)
+      DestroyBuffer(*buffer);
   if (FScaled.Pool != nullptr)
     wl_shm_pool_destroy(FScaled.Pool);
   if (FScaled.Bits != nullptr)

@@ -140,7 +140,7 @@ class TWaylandFramePresenter {
   void SectionReleased(uint64_t Serial);
   // Takes the releases that have come, without waiting; false when the connection failed.
   bool TakeEvents();
-  // Takes the releases that have come, where a buffer waits for one.
+  // Takes the releases that have come, when the event loop is about to wait.
   void TakeReleases();
   // Waits for events of our queue up to TimeoutMs and takes them; false on none or a failure.
   bool AwaitEvents(int TimeoutMs);

@@ -201,10 +201,11 @@ bool TWindowDeviceContext::PresentOnSubsurface(QRect Block, const uint32_t* Pixe
   const QPoint at = FSurfacePlace->Origin + visible.topLeft();
   const qreal ratio = FWidget->devicePixelRatioF();
   const auto scale = int32_t(ratio);
+  // Only an unscaled block is shown from the section itself.
+  const std::optional<TSectionShare> share =
+      scale == 1 ? FindSectionShare(first, BlockBytes(visible, RowBytes)) : std::nullopt;
   bool placed = false;
-  if (scale != ratio ||
-      !FSubsurface->Put(parent, at.x(), at.y(), words,
-                        FindSectionShare(first, BlockBytes(visible, RowBytes)), scale, placed)) {
+  if (scale != ratio || !FSubsurface->Put(parent, at.x(), at.y(), words, share, scale, placed)) {
     // From now on the widget paints every block.
     FSubsurface->Withdraw();
     FFrameAreaRefused = true;
