@@ -27,12 +27,7 @@ find_frame() {
   "$render" $pose "$work/frame.png" >/dev/null
   # The form is narrower than the frame: its right columns are never shown.
   convert "$work/frame.png" -crop 394x400+0+0 +repage -scale "$((scale * 100))%" "$work/expected.png"
-  (
-    cd "$work"
-    rm -f wayland-screenshot-*.png
-    timeout 5 weston-screenshooter >/dev/null 2>&1 || exit 1
-    "$find_image" wayland-screenshot-*.png expected.png
-  )
+  find_on_screen "$work" "$find_image" "$work/expected.png"
 }
 
 check() {

@@ -29,3 +29,16 @@ start_weston() {
   }
   export WAYLAND_DISPLAY=$socket
 }
+
+# Takes a screenshot of the compositor started with --debug (in WORK) and prints where the image
+# EXPECTED shows on it, as FIND-IMAGE finds it; fails where it is not there or no screenshot came.
+#   find_on_screen WORK FIND-IMAGE EXPECTED
+find_on_screen() {
+  (
+    cd "$1"
+    rm -f wayland-screenshot-*.png
+    timeout 5 weston-screenshooter >/dev/null 2>&1 || exit 1
+    shot=$(ls wayland-screenshot-*.png 2>/dev/null | head -n 1)
+    [ -n "$shot" ] && "$2" "$shot" "$3"
+  )
+}

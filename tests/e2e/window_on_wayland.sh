@@ -28,15 +28,8 @@ cube_pid=$!
 
 # Screenshots until the frame is there (the first paint), or about 20 s.
 found=""
-cd "$work"
 for _ in $(seq 1 30); do
-  rm -f wayland-screenshot-*.png
-  if timeout 5 weston-screenshooter >/dev/null 2>&1; then
-    shot=$(ls wayland-screenshot-*.png 2>/dev/null | head -n 1)
-    if [ -n "$shot" ] && found=$("$find_image" "$shot" expected.png); then
-      break
-    fi
-  fi
+  found=$(find_on_screen "$work" "$find_image" "$work/expected.png") && break
   kill -0 "$cube_pid" 2>/dev/null || break
   sleep 0.5
 done
