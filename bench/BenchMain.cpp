@@ -1,7 +1,7 @@
 // The entry point of the benchmarks: the renderer's number mode first, as every program's.
 #include <benchmark/benchmark.h>
 
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/SceneRenderer.h"
-#include "platform/ImageDeviceContext.h"
+#include "gdi/ImageDeviceContext.h"
 #include "support/TexelImage.h"
 
 using namespace cube;

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap/Bitmap.h"
 #include "core/SampledTexture.h"
-#include "platform/Bitmap.h"
 #include "support/BmpWriter.h"
 
 using namespace cube;

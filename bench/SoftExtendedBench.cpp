@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/number/SoftExtended.h"
+#include "number/SoftExtended.h"
 
 namespace {
 

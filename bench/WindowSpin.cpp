@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 #include "support/MainFormDriver.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # The renderer's numbers are 80-bit extended reals: the x87's long double on x86-64 (Linux, and
 # Windows with MinGW-w64, whose long double is the x87's as well), the same format in software
-# (core/number/SoftExtended.h) everywhere else, or on x86-64 when asked for with
+# (number/SoftExtended.h) everywhere else, or on x86-64 when asked for with
 # -DCUBE_SOFT_EXTENDED=ON. Both give the same pixels; configuring says which one is built. The
 # check only compiles, so it answers when cross-building too.
 option(CUBE_SOFT_EXTENDED "Compute the renderer's extended reals in software, not on the x87" OFF)

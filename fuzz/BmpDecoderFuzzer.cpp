@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bitmap/Bitmap.h"
+#include "bitmap/InvalidGraphic.h"
 #include "core/SampledTexture.h"
 #include "core/TexturedTriangle.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/Bitmap.h"
-#include "platform/Exceptions.h"
+#include "number/ExtendedReal.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include "FramePicture.h"
 #include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/window/Application.h"
-#include "platform/window/Desktop.h"
+#include "number/ExtendedReal.h"
+#include "window/Application.h"
+#include "window/Desktop.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window's pull toward the edges of the desktop's work area.
 #pragma once
 
-#include "platform/WindowPosition.h"
+#include "window/WindowPosition.h"
 
 namespace cube {
 

@@ -4,9 +4,9 @@
 #include "app/SampleTextureFolder.h"
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
-#include "platform/window/BusyCursor.h"
-#include "platform/window/Desktop.h"
-#include "platform/window/WorkArea.h"
+#include "window/BusyCursor.h"
+#include "window/Desktop.h"
+#include "window/WorkArea.h"
 
 TForm1* Form1 = nullptr;
 cube::TCubeModel CubeModel;

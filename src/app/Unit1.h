@@ -4,17 +4,17 @@
 
 #include <cstdint>
 
+#include "bitmap/Bitmap.h"
 #include "core/BmpSpeed.h"
 #include "core/CubeModel.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/Bitmap.h"
-#include "platform/window/Button.h"
-#include "platform/window/CheckBox.h"
-#include "platform/window/Form.h"
-#include "platform/window/Label.h"
-#include "platform/window/OpenPictureDialog.h"
-#include "platform/window/Timer.h"
-#include "platform/window/TrackBar.h"
+#include "number/ExtendedReal.h"
+#include "window/Button.h"
+#include "window/CheckBox.h"
+#include "window/Form.h"
+#include "window/Label.h"
+#include "window/OpenPictureDialog.h"
+#include "window/Timer.h"
+#include "window/TrackBar.h"
 
 class TForm1 : public TForm {
  public:

@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/window/Application.h"
+#include "number/ExtendedReal.h"
+#include "window/Application.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = cube::AnswerInformationOptions(argc, argv))

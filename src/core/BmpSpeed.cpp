@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/WordFill.h"
+#include "gdi/OutOfResources.h"
 #include "image/CheckedSize.h"
-#include "platform/Exceptions.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/Geometry.h"
-#include "platform/Gdi.h"
+#include "gdi/Gdi.h"
 
 namespace cube {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/number/FixedNotation.h"
+#include "number/FixedNotation.h"
 
 namespace cube {
 namespace {

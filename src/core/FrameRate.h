@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 
 namespace cube {
 

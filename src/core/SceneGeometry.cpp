@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/number/SliderSineTable.h"
+#include "number/SliderSineTable.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "core/CubeModel.h"
 #include "core/Geometry.h"
-#include "core/number/ExtendedLiteral.h"
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedLiteral.h"
+#include "number/ExtendedReal.h"
 
 namespace cube {
 

@@ -4,7 +4,7 @@
 
 #include "core/FrameRate.h"
 #include "core/TexturedTriangle.h"
-#include "platform/PerformanceCounter.h"
+#include "os/PerformanceCounter.h"
 
 void DrawWireTriangle(cube::TTriangle2 T, TBmpSpeed& S) {
   const cube::TPoint2 list[4] = {T[0], T[1], T[2], T[0]};

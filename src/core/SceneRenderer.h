@@ -10,8 +10,8 @@
 #include "core/CubeModel.h"
 #include "core/SampledTexture.h"
 #include "core/SceneGeometry.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/Gdi.h"
+#include "gdi/Gdi.h"
+#include "number/ExtendedReal.h"
 
 namespace cube {
 

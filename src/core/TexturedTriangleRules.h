@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "core/Geometry.h"
-#include "core/number/ExtendedReal.h"
 #include "image/TextureImage.h"
+#include "number/ExtendedReal.h"
 
 namespace cube {
 

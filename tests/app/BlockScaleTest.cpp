@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/qt/BlockScale.h"
+#include "window/qt/BlockScale.h"
 
 using namespace cube;
 

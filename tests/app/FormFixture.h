@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "platform/qt/TrackBarSlider.h"
-#include "platform/qt/Widgets.h"
-#include "platform/window/Application.h"
 #include "support/SurfaceProbe.h"
+#include "window/Application.h"
+#include "window/qt/TrackBarSlider.h"
+#include "window/qt/Widgets.h"
 
 // What the window's backing store holds: what the window shows on screen.
 inline QImage ShownOnScreen(QWidget* window) {

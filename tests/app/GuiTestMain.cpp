@@ -4,8 +4,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include "core/number/ExtendedReal.h"
-#include "platform/window/Application.h"
+#include "number/ExtendedReal.h"
+#include "window/Application.h"
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();

@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 
 #include "FormFixture.h"
-#include "core/number/ExtendedLiteral.h"
-#include "platform/qt/ToolkitNameFilters.h"
+#include "number/ExtendedLiteral.h"
 #include "support/KnownFrames.h"
+#include "window/qt/ToolkitNameFilters.h"
 
 using namespace cube;
 

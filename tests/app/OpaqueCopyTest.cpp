@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "platform/qt/WidgetDeviceContext.h"
+#include "window/qt/WidgetDeviceContext.h"
 
 using namespace cube;
 

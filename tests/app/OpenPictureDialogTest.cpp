@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <tuple>
 
-#include "platform/window/OpenPictureDialog.h"
+#include "window/OpenPictureDialog.h"
 
 namespace {
 

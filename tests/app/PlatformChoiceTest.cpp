@@ -1,7 +1,7 @@
 // Which platform plugin the window starts on, for the environments and command lines it meets.
 #include <gtest/gtest.h>
 
-#include "platform/qt/PlatformChoice.h"
+#include "window/qt/PlatformChoice.h"
 
 namespace {
 

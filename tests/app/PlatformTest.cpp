@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "FormFixture.h"
-#include "platform/window/Application.h"
-#include "platform/window/CheckBox.h"
-#include "platform/window/Form.h"
-#include "platform/window/Timer.h"
-#include "platform/window/TrackBar.h"
+#include "window/Application.h"
+#include "window/CheckBox.h"
+#include "window/Form.h"
+#include "window/Timer.h"
+#include "window/TrackBar.h"
 
 namespace {
 

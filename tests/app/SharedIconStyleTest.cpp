@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QStyle>
 
-#include "platform/qt/SharedIconStyle.h"
+#include "window/qt/SharedIconStyle.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "core/BmpSpeed.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/qt/WaylandFramePresenter.h"
-#include "platform/qt/WidgetDeviceContext.h"
-#include "platform/window/Application.h"
+#include "number/ExtendedReal.h"
+#include "window/Application.h"
+#include "window/qt/WaylandFramePresenter.h"
+#include "window/qt/WidgetDeviceContext.h"
 
 using namespace cube;
 

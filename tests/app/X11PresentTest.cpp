@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "core/BmpSpeed.h"
-#include "core/number/ExtendedReal.h"
-#include "platform/qt/FrameView.h"
-#include "platform/qt/Widgets.h"
-#include "platform/qt/X11FramePresenter.h"
-#include "platform/window/Application.h"
-#include "platform/window/Form.h"
+#include "number/ExtendedReal.h"
+#include "window/Application.h"
+#include "window/Form.h"
+#include "window/qt/FrameView.h"
+#include "window/qt/Widgets.h"
+#include "window/qt/X11FramePresenter.h"
 
 using namespace cube;
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "core/BmpSpeed.h"
-#include "platform/Exceptions.h"
-#include "platform/ImageDeviceContext.h"
+#include "gdi/ImageDeviceContext.h"
+#include "gdi/OutOfResources.h"
 #include "support/SurfaceProbe.h"
 
 using namespace cube;

@@ -16,7 +16,7 @@
 #include "core/exact/RangeSums.h"
 #include "core/exact/SmallDivisors.h"
 #include "core/exact/TexelWords.h"
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 #include "support/TexelImage.h"
 
 using namespace cube;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/SceneRenderer.h"
-#include "core/number/SliderSineTable.h"
+#include "number/SliderSineTable.h"
 #include "support/FullTurnFrameDigests.h"
 #include "support/TexelImage.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/SceneGeometry.h"
-#include "core/number/SliderSineTable.h"
+#include "number/SliderSineTable.h"
 #include "support/X87Bits.h"
 
 using namespace cube;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 #include "support/MainFormDriver.h"
 
 int main(int argc, char** argv) {

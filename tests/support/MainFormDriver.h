@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "platform/qt/Widgets.h"
-#include "platform/window/Application.h"
+#include "window/Application.h"
+#include "window/qt/Widgets.h"
 
 namespace cube {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/BmpSpeed.h"
-#include "platform/Gdi.h"
+#include "gdi/Gdi.h"
 
 namespace cube {
 

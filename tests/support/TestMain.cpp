@@ -1,7 +1,7 @@
 // The entry point of the test programs: the renderer's number mode first, as every program's.
 #include <gtest/gtest.h>
 
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 
 int main(int argc, char** argv) {
   cube::SetExtendedPrecision();

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/number/SoftExtended.h"
+#include "number/SoftExtended.h"
 
 namespace cube {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Bitmap.h"
+#include "bitmap/Bitmap.h"
 
 namespace {
 

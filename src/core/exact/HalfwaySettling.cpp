@@ -5,7 +5,7 @@
 #include "core/exact/HalfwaySteps.h"
 #include "core/exact/NearestWalk.h"
 #include "core/exact/RangeSums.h"
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 
 namespace cube {
 

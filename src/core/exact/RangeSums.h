@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "core/exact/SmallDivisors.h"
-#include "core/number/ExtendedReal.h"
+#include "number/ExtendedReal.h"
 
 namespace cube {
 

@@ -1,7 +1,0 @@
-#include "platform/qt/WindowPlacement.h"
-
-#include <QGuiApplication>
-
-bool DesktopPlacesWindows() {
-  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}

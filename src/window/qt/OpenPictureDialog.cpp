@@ -1,0 +1,96 @@
+#include "window/OpenPictureDialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+
+#include "window/Form.h"
+#include "window/qt/ToolkitNameFilters.h"
+#include "window/qt/Widgets.h"
+
+namespace {
+
+constexpr int kPreviewSize = 160;
+
+// Shows the picture the user has selected, scaled into a small box. The toolkit's own reader
+// is used with a small allocation limit: a preview must never be what exhausts memory.
+void ShowPreview(QLabel* preview, const QString& path) {
+  QImageReader reader(path);
+  reader.setAllocationLimit(64);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    preview->setPixmap(QPixmap());
+    preview->setText(QStringLiteral("(None)"));
+    return;
+  }
+  preview->setPixmap(QPixmap::fromImage(
+      image.scaled(kPreviewSize, kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace
+
+std::string cube::ToolkitNameFilters(const std::string& Filter) {
+  std::string out;
+  for (const auto& [description, entryPatterns] : FilterEntries(Filter)) {
+    // Patterns are ';'-separated in the entry, space-separated for the toolkit.
+    std::string patterns = entryPatterns;
+    for (char& c : patterns)
+      if (c == ';')
+        c = ' ';
+    if (!out.empty())
+      out += ";;";
+    // The toolkit reads the patterns from the parentheses; keep the description as it is when
+    // it already shows them.
+    out += description.find("(" + patterns + ")") != std::string::npos
+               ? description
+               : description + " (" + patterns + ")";
+  }
+  return out;
+}
+
+bool TOpenPictureDialog::Execute() {
+  if (ExecuteHook) {
+    const std::optional<std::string> chosen = ExecuteHook(*this);
+    if (!chosen)
+      return false;
+    FileName = QFileInfo(QString::fromStdString(*chosen)).absoluteFilePath().toStdString();
+    return true;
+  }
+  // Owned by the form's window, so that it opens above a window that stays on top.
+  QWidget* parent = nullptr;
+  if (auto* form = dynamic_cast<TForm*>(Owner()))
+    parent = cube::WidgetOf(*form);
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilter(QString::fromStdString(cube::ToolkitNameFilters(Filter)));
+  const QFileInfo file(QString::fromStdString(FileName));
+  QString start = QString::fromStdString(FLastDir);
+  if (start.isEmpty() && !FileName.empty())
+    start = file.absolutePath();
+  if (start.isEmpty())
+    start = QString::fromStdString(InitialDir);
+  if (!start.isEmpty())
+    dialog.setDirectory(start);
+  if (!FileName.empty() && file.absolutePath() == dialog.directory().absolutePath())
+    dialog.selectFile(file.fileName());
+
+  auto* preview = new QLabel(QStringLiteral("(None)"));
+  preview->setAlignment(Qt::AlignCenter);
+  preview->setFixedSize(kPreviewSize + 8, kPreviewSize + 8);
+  preview->setFrameShape(QFrame::StyledPanel);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                   [preview](const QString& path) { ShowPreview(preview, path); });
+
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  FLastDir = dialog.directory().absolutePath().toStdString();
+  if (!chosen)
+    return false;
+  FileName = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
+  return true;
+}

@@ -1,0 +1,210 @@
+// What loading makes the program allocate: a file may only make the loader allocate what its own
+// bytes can fill, and a photo-sized image is held once as the image and once as the renderer's
+// word copy, with no third copy on the way. This test binary replaces the global allocator, every
+// form of it that the program uses, to watch each allocation and the bytes live at any moment.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "bitmap/Bitmap.h"
+#include "bitmap/InvalidGraphic.h"
+#include "core/SampledTexture.h"
+#include "support/BmpWriter.h"
+
+using namespace cube;
+
+namespace {
+
+// What the C library reports of a block it gave, and its aligned blocks.
+#if defined(_WIN32)
+size_t UsableSize(void* p) {
+  return _msize(p);
+}
+void* AllocateAligned(size_t size, size_t alignment) {
+  return _aligned_malloc(size, alignment);
+}
+void FreeAligned(void* p) {
+  _aligned_free(p);
+}
+#else
+size_t UsableSize(void* p) {
+  return malloc_usable_size(p);
+}
+void* AllocateAligned(size_t size, size_t alignment) {
+  void* p = nullptr;
+  return ::posix_memalign(&p, alignment, size) == 0 ? p : nullptr;
+}
+void FreeAligned(void* p) {
+  std::free(p);
+}
+#endif
+
+size_t gLargest = 0;  // the largest single allocation while counting
+bool gCounting = false;
+size_t gLive = 0;  // bytes allocated and not yet released
+size_t gPeak = 0;
+
+void Count(size_t size) {
+  if (gCounting && size > gLargest)
+    gLargest = size;
+  gLive += size;
+  if (gLive > gPeak)
+    gPeak = gLive;
+}
+
+// Ordinary blocks count as the C library's usable size (a few bytes over the request).
+void* Counted(void* p) {
+  if (p == nullptr)
+    throw std::bad_alloc();
+  Count(UsableSize(p));
+  return p;
+}
+
+void Release(void* p) {
+  if (p == nullptr)
+    return;
+  gLive -= UsableSize(p);
+  std::free(p);
+}
+
+// Aligned blocks count as requested: their usable size would add the slack the C library keeps
+// to align them, which it never touches. The few that are live at once are listed here.
+struct AlignedBlock {
+  void* at;
+  size_t size;
+};
+AlignedBlock gAligned[64];
+
+void* Aligned(size_t size, std::align_val_t alignment) {
+  void* p = AllocateAligned(size ? size : 1, static_cast<size_t>(alignment));
+  if (p == nullptr)
+    throw std::bad_alloc();
+  for (AlignedBlock& block : gAligned)
+    if (block.at == nullptr) {
+      block = {p, size};
+      Count(size);
+      return p;
+    }
+  std::abort();  // more aligned blocks at once than this test expects
+}
+
+void ReleaseAligned(void* p) {
+  if (p == nullptr)
+    return;
+  for (AlignedBlock& block : gAligned)
+    if (block.at == p) {
+      gLive -= block.size;
+      block = {};
+      FreeAligned(p);
+      return;
+    }
+  std::abort();
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  return Counted(std::malloc(size ? size : 1));
+}
+void* operator new(size_t size, std::align_val_t alignment) {
+  return Aligned(size, alignment);
+}
+void operator delete(void* p) noexcept {
+  Release(p);
+}
+void operator delete(void* p, size_t) noexcept {
+  Release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  ReleaseAligned(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+  ReleaseAligned(p);
+}
+
+namespace {
+
+std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path =
+      ::testing::TempDir() + "cube_allocation_" + std::to_string(::getpid()) + "_" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+// The most bytes live at once while Work runs, beyond those live when it starts.
+template <class F>
+size_t PeakDuring(F Work) {
+  const size_t before = gLive;
+  gPeak = gLive;
+  Work();
+  return gPeak - before;
+}
+
+}  // namespace
+
+TEST(BitmapAllocation, NoFileMakesTheLoaderAllocateMoreThanItHolds) {
+  struct Case {
+    uint16_t bits;
+    uint32_t compression;
+  };
+  for (const Case c : {Case{24, 0}, Case{8, 1}, Case{4, 2}, Case{32, 0}}) {
+    BmpSpec spec;
+    spec.bitCount = c.bits;
+    spec.compression = c.compression;
+    spec.pixelData = std::vector<uint8_t>(8, 0);
+    std::vector<uint8_t> file = WriteBmp(spec);
+    PutU32(file, 18, 60000);  // claims 60000 x 60000
+    PutU32(file, 22, 60000);
+    const std::string path = WriteFile("claim.bmp", file);
+    TBitmap b;
+    gLargest = 0;
+    gCounting = true;
+    EXPECT_THROW(b.LoadFromMemory(file.data(), file.size()), EInvalidGraphic);
+    EXPECT_THROW(b.LoadFromFile(path), EInvalidGraphic);
+    gCounting = false;
+    EXPECT_LT(gLargest, 64 * file.size()) << c.bits << " bits";
+    std::remove(path.c_str());
+  }
+}
+
+// A 4096 x 4096 photo: 48 MiB of rows in the file, 64 MiB as the renderer's words. Loading it
+// holds the image and nothing else of its size; the word copy adds itself and nothing more.
+TEST(BitmapAllocation, APhotoIsHeldOnceAsTheImageAndOnceAsTheWordCopy) {
+  constexpr int32_t kSide = 4096;
+  BmpSpec spec;
+  spec.width = kSide;
+  spec.height = kSide;
+  const std::string path = WriteFile("photo.bmp", WriteBmp(spec));
+  constexpr size_t kImageBytes = size_t{3} * kSide * kSide;
+  constexpr size_t kWordBytes = size_t{4} * kSide * kSide;
+  constexpr size_t kFewBytes = size_t{1} << 20;  // everything else a load may hold on the way
+
+  TBitmap image;
+  const size_t loading = PeakDuring([&] { image.LoadFromFile(path); });
+  ASSERT_EQ(image.Width(), kSide);
+  EXPECT_GE(loading, kImageBytes);
+  EXPECT_LE(loading, kImageBytes + kFewBytes);
+
+  TSampledTexture texture;
+  const size_t copying = PeakDuring([&] { texture.Use(image.TextureImage()); });
+  ASSERT_NE(texture.Words(), nullptr);
+  EXPECT_GE(copying, kWordBytes);
+  EXPECT_LE(copying, kWordBytes + kFewBytes);
+
+  // Loading it again over both, as the window does: the old copy goes first, the old image stays
+  // until the new one is complete. Never more is held than before.
+  const size_t reloading = PeakDuring([&] {
+    texture.Use({});
+    image.LoadFromFile(path);
+    texture.Use(image.TextureImage());
+  });
+  EXPECT_LE(reloading, kFewBytes);
+  std::remove(path.c_str());
+}
