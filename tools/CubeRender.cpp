@@ -1,4 +1,4 @@
-// cube-render: runs the window's own logic without a display and writes the frame it would show.
+// cube-render: runs the window's own logic without a window system and writes the frame it shows.
 //
 //   cube-render [--texture FILE] [--x N] [--y N] [--z N] [--w N] [--h N]
 //               [--persp] [--no-mesh] [--textured] [--bench N] [--icon SIZE]
@@ -8,8 +8,8 @@
 // The window is created as at start-up, then used as a person would: "Open image" with FILE,
 // the X, Y, Z, W and H sliders set in that order (a slider notifies only when it moves), the
 // check boxes clicked ("Persp", "Mesh" to clear it, "Textured"), then --bench ticks of the spin
-// timer back to back. The last presented frame goes to OUT: a 32-bit top-down BMP holding the
-// surface's bytes as they are, or a PNG. With --icon, OUT is a PNG of SIZE x SIZE pixels with
+// timer back to back, each frame copied into the window as a window's would be. The frame the
+// window received last goes to OUT: a 32-bit top-down BMP holding its bytes as they are, or a PNG. With --icon, OUT is a PNG of SIZE x SIZE pixels with
 // the cube alone on a transparent ground: the program's icon is made this way.
 #include <charconv>
 #include <chrono>
@@ -30,6 +30,7 @@
 #include "number/ExtendedReal.h"
 #include "window/Application.h"
 #include "window/Desktop.h"
+#include "window/headless/Headless.h"
 
 namespace {
 
@@ -142,6 +143,14 @@ bool WriteBmp(const std::string& path, const TBmpSpeed& frame) {
   return bool(file);
 }
 
+// Copies the block the window received last into Frame, a surface of its size.
+void CopyLastBlock(const cube::TWindowImage& Window, TBmpSpeed& Frame) {
+  const cube::TWindowImage::TBlock& block = Window.LastBlock();
+  for (int32_t y = 0; y < block.Height; ++y)
+    std::memcpy(Frame.Bits() + size_t(y) * size_t(Frame.RowBytes()),
+                Window.Row(block.Y + y) + block.X, size_t(block.Width) * 4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,8 +164,7 @@ int main(int argc, char** argv) {
   argv = pointers.data();
   const Options options = Parse(argc, argv);
 
-  // No display needed: the window is made and drawn, but never shown.
-  Application->OffScreen = true;
+  // The window lives on the headless platform: made, shown and drawn, with no window system.
   std::string failure;
   Application->OnException = [&](const std::string& message) {
     if (failure.empty())
@@ -214,7 +222,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (!options.out.empty()) {
-    const TBmpSpeed& frame = *Buffers[BackIndex ^ 1];
+    const cube::TWindowImage& window = cube::headless::NativeOf(*Form1).Image();
+    TBmpSpeed frame(window.LastBlock().Width, window.LastBlock().Height);
+    CopyLastBlock(window, frame);
     const bool written = options.icon ? cube::WriteIconPng(options.out, frame, *options.icon)
                          : EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame)
                                                          : cube::WriteFramePng(options.out, frame);

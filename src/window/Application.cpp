@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "window/Form.h"
+#include "window/Platform.h"
 
 namespace {
 TApplication gApplication;
@@ -70,4 +71,35 @@ void TApplication::HandleException(const std::string& Message) {
     return;
   }
   ShowException(Message);
+}
+
+bool TApplication::Initialize(int argc, char** argv) {
+  if (FStarted)
+    return true;
+  TakeProgramName(argc, argv);
+  cube::TPlatformStart start;
+  start.Argc = argc;
+  start.Argv = argv;
+  start.ProgramName = FProgramName;
+  start.DesktopFileName = DesktopFileName;
+  FStarted = cube::Platform().Start(start);
+  return FStarted;
+}
+
+int TApplication::Run() {
+  if (!FStarted || !FMainForm)
+    return 1;
+  FMainForm->Show();
+  cube::Platform().Run();
+  DestroyComponents();
+  cube::Platform().Stop();
+  FStarted = false;
+  return 0;
+}
+
+void TApplication::ShowException(const std::string& Message) {
+  cube::TNativeForm* owner = nullptr;
+  if (FMainForm != nullptr && FMainForm->Visible())
+    owner = &FMainForm->Native();
+  cube::Platform().ShowErrorBox(Title, Message, owner);
 }

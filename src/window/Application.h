@@ -12,11 +12,6 @@
 
 class TForm;
 
-namespace cube {
-// The platform's side of the application: its connection to the window system.
-class TApplicationPeer;
-}  // namespace cube
-
 class TApplication : public TComponent {
  public:
   TApplication();
@@ -55,11 +50,6 @@ class TApplication : public TComponent {
   // Set before Initialize. The name of the desktop entry that describes the program (without
   // ".desktop"), by which desktops match its windows to the entry.
   std::string DesktopFileName;
-  // Set before Initialize: forms are made and drawn as on a screen, but no display is needed
-  // and nothing is shown (tools that render the window's frames).
-  bool OffScreen = false;
-
-  cube::TApplicationPeer* Peer() const { return FPeer; }
 
  private:
   // Makes Form the main form if it is the first, then runs its OnCreate. Returns false, with
@@ -71,9 +61,9 @@ class TApplication : public TComponent {
   void TakeProgramName(int argc, char** argv);
 
   std::string FProgramName;
-  // Made by Initialize, released by Run. Never released at exit: the window system cannot be
-  // torn down once the program's static objects are going.
-  cube::TApplicationPeer* FPeer = nullptr;
+  // Set by Initialize, cleared by Run once it has let the window system go. Never let go at
+  // exit: the window system cannot be torn down once the program's static objects are going.
+  bool FStarted = false;
   TForm* FMainForm = nullptr;
   TComponent* FMainComponent = nullptr;  // the same form, as the owner's release notice names it
 };

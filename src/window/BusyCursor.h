@@ -8,6 +8,8 @@ class TForm;
 
 namespace cube {
 
+class TNativeBusyCursor;
+
 // Shows the wait cursor over Window and its controls for as long as it lives, and gives the
 // window back the cursor it had when it ends, also when an error ends the work.
 class TBusyCursor {
@@ -17,12 +19,8 @@ class TBusyCursor {
   TBusyCursor(const TBusyCursor&) = delete;
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 
-  // What the platform keeps to give the cursor back.
-  struct TPrevious;
-
  private:
-  TForm& FWindow;
-  std::unique_ptr<TPrevious> FPrevious;
+  std::unique_ptr<TNativeBusyCursor> FNative;
 };
 
 }  // namespace cube

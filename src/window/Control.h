@@ -2,41 +2,40 @@
 // client pixels, in the form's tab order. What the control is made of is the platform's.
 #pragma once
 
-#include <memory>
 #include <vector>
 
+#include "window/Form.h"
 #include "window/Object.h"
 
-class TForm;
-
 namespace cube {
-// The platform's side of a control: its native widget or window.
-class TControlPeer;
+class TNativeControl;
 }  // namespace cube
 
 class TControl : public TComponent {
  public:
-  ~TControl() override;
-
   virtual void SetBounds(int Left, int Top, int Width, int Height);
-  int Left() const;
-  int Top() const;
-  int Width() const;
-  int Height() const;
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
 
   // -1: not a tab stop.
   int TabOrder = -1;
 
-  cube::TControlPeer& Peer() const { return *FPeer; }
+  cube::TNativeControl& Native() const { return *FNative; }
 
  protected:
-  TControl(TForm* AOwner, std::unique_ptr<cube::TControlPeer> Peer);
+  explicit TControl(TForm* AOwner) : TComponent(AOwner) {}
+  // The native control the derived class made, which it owns.
+  void Adopt(cube::TNativeControl& Native) { FNative = &Native; }
 
  private:
-  std::unique_ptr<cube::TControlPeer> FPeer;
+  cube::TNativeControl* FNative = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
 };
 
 namespace cube {
-// Chains the controls' keyboard focus in the order of their TabOrder values.
+// Chains the controls' keyboard focus in the order of their TabOrder values; those at -1 are left
+// out. The controls lie on one form.
 void ApplyTabOrder(std::vector<TControl*> Controls);
 }  // namespace cube

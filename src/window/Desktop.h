@@ -1,18 +1,14 @@
-// What the program reads of the user's desktop and of its own install.
+// What the program reads of the user's desktop, and of its own install (os/RunningProgram.h:
+// ProgramFolder, CommandLineArguments), which the system tells on every platform alike.
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "os/RunningProgram.h"
 
 namespace cube {
 
 // The decimal separator of the user's regional settings; "." where they give none.
 std::string UserDecimalSeparator();
-
-// The folder the running program's file lies in, as an absolute path in UTF-8.
-std::string ProgramFolder();
-
-// The program's command line, argc arguments from its name on, in UTF-8.
-std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 }  // namespace cube

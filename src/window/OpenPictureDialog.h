@@ -36,6 +36,4 @@ class TOpenPictureDialog : public TComponent {
 namespace cube {
 // The dialog's entries as (description, patterns) pairs: "Bitmaps (*.bmp)|*.bmp" gives one.
 std::vector<std::pair<std::string, std::string>> FilterEntries(const std::string& Filter);
-// A path made absolute, the way the dialog reports it.
-std::string AbsolutePath(const std::string& Path);
 }  // namespace cube

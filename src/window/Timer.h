@@ -7,7 +7,7 @@
 #include "window/Object.h"
 
 namespace cube {
-class TTimerPeer;
+class TNativeTimer;
 }  // namespace cube
 
 class TTimer : public TComponent {
@@ -19,14 +19,16 @@ class TTimer : public TComponent {
   // Raises EOutOfResources if the system cannot supply a timer; the timer then stays off.
   void SetEnabled(bool Value);
   int Interval() const { return FInterval; }
+  // Takes effect at once on a running timer.
   void SetInterval(int Milliseconds);
 
   TNotifyEvent OnTimer;
 
-  cube::TTimerPeer& Peer() const { return *FPeer; }
+  // What the native timer reports when a tick is due.
+  void Tick();
 
  private:
-  std::unique_ptr<cube::TTimerPeer> FPeer;
+  std::unique_ptr<cube::TNativeTimer> FNative;
   bool FEnabled = false;
   int FInterval = 1000;
 };

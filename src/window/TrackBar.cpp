@@ -3,6 +3,15 @@
 #include <algorithm>
 
 #include "window/EventDispatch.h"
+#include "window/Platform.h"
+
+TTrackBar::TTrackBar(TForm* AOwner)
+    : TControl(AOwner), FNative(cube::Platform().MakeTrackBar(*this, AOwner->Native())) {
+  Adopt(*FNative);
+  ShowPosition();
+}
+
+TTrackBar::~TTrackBar() = default;
 
 void TTrackBar::UserScrolled(int ShownPosition) {
   FPosition = std::clamp(ShownPosition, FMin, FMax);
@@ -28,4 +37,8 @@ void TTrackBar::SetPosition(int Value) {
   FPosition = clamped;
   ShowPosition();
   OnChange(this);
+}
+
+void TTrackBar::ShowPosition() {
+  FNative->ShowPosition(FMin, FMax, FPosition);
 }

@@ -3,11 +3,18 @@
 // ends.
 #pragma once
 
+#include <memory>
+
 #include "window/Control.h"
+
+namespace cube {
+class TNativeTrackBar;
+}  // namespace cube
 
 class TTrackBar : public TControl {
  public:
   explicit TTrackBar(TForm* AOwner);
+  ~TTrackBar() override;
 
   int Min() const { return FMin; }
   int Max() const { return FMax; }
@@ -19,20 +26,21 @@ class TTrackBar : public TControl {
   void SetPosition(int Value);
 
   // The arrow keys' and the page keys' steps.
-  int LineSize() const;
-  int PageSize() const;
+  int LineSize() const { return 1; }
+  int PageSize() const { return 2; }
 
   // May be emptied and bound again at any time; while empty the slider still moves.
   TNotifyEvent OnChange;
 
-  // What the control reports for each scroll step of user input, and at the end of a gesture:
-  // the position it shows now. Stores it and notifies, whether or not it moved.
+  // What the native slider reports for each scroll step of user input, and at the end of a
+  // gesture: the position it shows now. Stores it, clamped, and notifies, whether or not it moved.
   void UserScrolled(int ShownPosition);
 
  private:
-  // Has the control show the range and the position, without notifying.
+  // Has the native slider show the range and the position, without notifying.
   void ShowPosition();
 
+  std::unique_ptr<cube::TNativeTrackBar> FNative;
   int FMin = 0;
   int FMax = 10;
   int FPosition = 0;

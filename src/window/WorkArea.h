@@ -10,6 +10,6 @@
 inline constexpr uint32_t SPI_GETWORKAREA = 0x0030;
 #endif
 
-// SPI_GETWORKAREA: the primary display's work area into *Param. Returns false when it cannot be
-// read, leaving *Param alone.
+// SPI_GETWORKAREA: the primary display's work area into *Param, right and bottom exclusive.
+// Returns false when it cannot be read, leaving *Param alone.
 bool SystemParametersInfoA(uint32_t Action, uint32_t UiParam, TRect* Param, uint32_t WinIni);

@@ -1,5 +1,3 @@
-#include "window/Application.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
@@ -7,8 +5,9 @@
 
 #include <cstdio>
 
-#include "window/Form.h"
+#include "window/qt/NativeForm.h"
 #include "window/qt/PlatformChoice.h"
+#include "window/qt/ToolkitPlatform.h"
 #include "window/qt/SharedIconStyle.h"
 #include "window/qt/WaylandDisplay.h"
 #include "window/qt/Widgets.h"
@@ -17,22 +16,15 @@
 
 namespace cube {
 
-class TApplicationPeer {
- public:
-  int Argc = 1;
-  char* ProgramArgv[2] = {nullptr, nullptr};
-  QApplication* Qt = nullptr;
-};
-
-}  // namespace cube
-
 namespace {
+
+std::string gProgramName = "cube";
 
 // The off-screen platform's notes (no window manager, no runtime directory) are not news to a
 // tool that renders without a display; the toolkit's errors are.
 void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "%s: %s\n", Application->ProgramName().c_str(),
+    std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(),
                  message.toLocal8Bit().constData());
 }
 
@@ -47,15 +39,17 @@ QIcon ProgramIcon() {
 
 }  // namespace
 
-bool TApplication::Initialize(int argc, char** argv) {
-  if (FPeer)
+bool TQtPlatform::Start(const TPlatformStart& Start) {
+  if (FToolkit)
     return true;
-  TakeProgramName(argc, argv);
-  if (OffScreen) {
-    // No display needed: the windows live on the toolkit's off-screen platform.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  FProgramName = Start.ProgramName;
+  gProgramName = FProgramName;
+  const int argc = Start.Argc;
+  char** argv = Start.Argv;
+  // The off-screen platform's notes (no window manager, no runtime directory) are not news to
+  // a test that runs the window without a display; the toolkit's errors are.
+  if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
     qInstallMessageHandler(QuietToolkit);
-  }
 
   TPlatformEnvironment environment;
   environment.QtPlatform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
@@ -88,25 +82,23 @@ bool TApplication::Initialize(int argc, char** argv) {
   if (!choice.Plugin.empty())
     qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(choice.Plugin));
 
-  FPeer = new cube::TApplicationPeer;
-  cube::TApplicationPeer& peer = *FPeer;
   if (argc > 0 && argv) {
-    peer.Argc = argc;
-    peer.Qt = new QApplication(peer.Argc, argv);
+    FArgc = argc;
+    FToolkit = new QApplication(FArgc, argv);
   } else {
-    peer.Argc = 1;
-    peer.ProgramArgv[0] = FProgramName.data();
-    peer.Qt = new QApplication(peer.Argc, peer.ProgramArgv);
+    FArgc = 1;
+    FProgramArgv[0] = FProgramName.data();
+    FToolkit = new QApplication(FArgc, FProgramArgv);
   }
   // The main form ends the loop when it closes, whatever kind of window it is.
-  peer.Qt->setQuitOnLastWindowClosed(false);
+  FToolkit->setQuitOnLastWindowClosed(false);
   // A dialog shown again and again then finds its icons' cached copies again.
   cube::ShareStandardIcons();
-  if (!DesktopFileName.empty())
-    QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopFileName));
+  if (!Start.DesktopFileName.empty())
+    QGuiApplication::setDesktopFileName(QString::fromStdString(Start.DesktopFileName));
   if (const QIcon icon = ProgramIcon(); !icon.isNull())
     QApplication::setWindowIcon(icon);
-  if (!OffScreen && !DesktopPlacesWindows())
+  if (QGuiApplication::platformName() != QLatin1String("offscreen") && !DesktopPlacesWindows())
     std::fprintf(stderr,
                  "%s: on Wayland the window can neither stay on top nor snap to the screen's "
                  "edges (-platform xcb runs it through X11 with both).\n",
@@ -114,19 +106,22 @@ bool TApplication::Initialize(int argc, char** argv) {
   return true;
 }
 
-int TApplication::Run() {
-  if (!FPeer || !FMainForm)
-    return 1;
-  FMainForm->Show();
-  FPeer->Qt->exec();
-  DestroyComponents();
-  delete FPeer->Qt;
-  delete FPeer;
-  FPeer = nullptr;
-  return 0;
+void TQtPlatform::Run() {
+  if (FToolkit != nullptr)
+    FToolkit->exec();
 }
 
-void TApplication::ShowException(const std::string& Message) {
+void TQtPlatform::Quit() {
+  QCoreApplication::quit();
+}
+
+void TQtPlatform::Stop() {
+  delete FToolkit;
+  FToolkit = nullptr;
+}
+
+void TQtPlatform::ShowErrorBox(const std::string& Title, const std::string& Message,
+                               TNativeForm* Owner) {
   // The box belongs to the window the user is working in (a dialog the program has open, else
   // the active or the main form), so that the window manager keeps it above that window and
   // gives it the focus. A box of no window can open hidden behind a window that stays on top,
@@ -134,8 +129,8 @@ void TApplication::ShowException(const std::string& Message) {
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr)
     owner = QApplication::activeWindow();
-  if (owner == nullptr && FMainForm != nullptr && FMainForm->Visible())
-    owner = cube::WidgetOf(*FMainForm);
+  if (owner == nullptr && Owner != nullptr)
+    owner = static_cast<TQtForm*>(Owner)->Widget();
   QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title),
                   QString::fromStdString(Message), QMessageBox::Ok, owner);
   // Above the program's windows that stay on top, too, whatever the window manager does with
@@ -145,3 +140,5 @@ void TApplication::ShowException(const std::string& Message) {
       box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
 }
+
+}  // namespace cube

@@ -1,32 +1,38 @@
-#include "window/BusyCursor.h"
-
 #include <QCursor>
 #include <QWidget>
 
-#include "window/Form.h"
-#include "window/qt/Widgets.h"
+#include "window/qt/NativeForm.h"
+#include "window/qt/ToolkitPlatform.h"
 
 namespace cube {
 
-struct TBusyCursor::TPrevious {
-  bool Own;
-  QCursor Cursor;
-};
+namespace {
 
 // The window's own cursor, which its controls show unless they set one of their own. The toolkit
 // hands it to the window system at once, so it shows while the work holds the event loop up.
-TBusyCursor::TBusyCursor(TForm& Window)
-    : FWindow(Window),
-      FPrevious(new TPrevious{WidgetOf(Window)->testAttribute(Qt::WA_SetCursor),
-                              WidgetOf(Window)->cursor()}) {
-  WidgetOf(Window)->setCursor(Qt::WaitCursor);
-}
+class TQtBusyCursor final : public TNativeBusyCursor {
+ public:
+  explicit TQtBusyCursor(QWidget* Window)
+      : FWindow(Window), FOwn(Window->testAttribute(Qt::WA_SetCursor)), FCursor(Window->cursor()) {
+    Window->setCursor(Qt::WaitCursor);
+  }
+  ~TQtBusyCursor() override {
+    if (FOwn)
+      FWindow->setCursor(FCursor);
+    else
+      FWindow->unsetCursor();
+  }
 
-TBusyCursor::~TBusyCursor() {
-  if (FPrevious->Own)
-    WidgetOf(FWindow)->setCursor(FPrevious->Cursor);
-  else
-    WidgetOf(FWindow)->unsetCursor();
+ private:
+  QWidget* FWindow;
+  bool FOwn;
+  QCursor FCursor;
+};
+
+}  // namespace
+
+std::unique_ptr<TNativeBusyCursor> TQtPlatform::ShowBusyCursor(TNativeForm& Over) {
+  return std::make_unique<TQtBusyCursor>(static_cast<TQtForm&>(Over).Widget());
 }
 
 }  // namespace cube

@@ -1,22 +1,26 @@
-#include "window/Desktop.h"
-
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
+
+#include "window/qt/ToolkitPlatform.h"
 
 namespace cube {
 
-std::string UserDecimalSeparator() {
+bool TQtPlatform::ReadWorkArea(TRect& Area) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr)
+    return false;
+  const QRect area = screen->availableGeometry();
+  if (!area.isValid())
+    return false;
+  // Right and bottom are exclusive, as a work area's are.
+  Area = {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  return true;
+}
+
+std::string TQtPlatform::DecimalSeparator() {
   const std::string separator = QLocale::system().decimalPoint().toStdString();
   return separator.empty() ? "." : separator;
-}
-
-std::string ProgramFolder() {
-  return QCoreApplication::applicationDirPath().toStdString();
-}
-
-// A Linux command line is the bytes the program was given, UTF-8 by convention.
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
 }
 
 }  // namespace cube

@@ -1,5 +1,3 @@
-#include "window/OpenPictureDialog.h"
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,9 +29,10 @@ void ShowPreview(QLabel* preview, const QString& path) {
 
 }  // namespace
 
-std::string cube::ToolkitNameFilters(const std::string& Filter) {
+std::string cube::ToolkitNameFilters(
+    const std::vector<std::pair<std::string, std::string>>& Filter) {
   std::string out;
-  for (const auto& [description, entryPatterns] : FilterEntries(Filter)) {
+  for (const auto& [description, entryPatterns] : Filter) {
     // Patterns are ';'-separated in the entry, space-separated for the toolkit.
     std::string patterns = entryPatterns;
     for (char& c : patterns)
@@ -50,33 +49,19 @@ std::string cube::ToolkitNameFilters(const std::string& Filter) {
   return out;
 }
 
-bool TOpenPictureDialog::Execute() {
-  if (ExecuteHook) {
-    const std::optional<std::string> chosen = ExecuteHook(*this);
-    if (!chosen)
-      return false;
-    FileName = QFileInfo(QString::fromStdString(*chosen)).absoluteFilePath().toStdString();
-    return true;
-  }
-  // Owned by the form's window, so that it opens above a window that stays on top.
-  QWidget* parent = nullptr;
-  if (auto* form = dynamic_cast<TForm*>(Owner()))
-    parent = cube::WidgetOf(*form);
+namespace cube {
+
+TOpenDialogAnswer TQtPlatform::ShowOpenDialog(const TOpenDialogRequest& Request) {
+  QWidget* parent = Request.Owner != nullptr ? static_cast<TQtForm*>(Request.Owner)->Widget() : nullptr;
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilter(QString::fromStdString(cube::ToolkitNameFilters(Filter)));
-  const QFileInfo file(QString::fromStdString(FileName));
-  QString start = QString::fromStdString(FLastDir);
-  if (start.isEmpty() && !FileName.empty())
-    start = file.absolutePath();
-  if (start.isEmpty())
-    start = QString::fromStdString(InitialDir);
-  if (!start.isEmpty())
-    dialog.setDirectory(start);
-  if (!FileName.empty() && file.absolutePath() == dialog.directory().absolutePath())
-    dialog.selectFile(file.fileName());
+  dialog.setNameFilter(QString::fromStdString(ToolkitNameFilters(Request.Filter)));
+  if (!Request.StartFolder.empty())
+    dialog.setDirectory(QString::fromStdString(Request.StartFolder));
+  if (!Request.Selected.empty())
+    dialog.selectFile(QString::fromStdString(Request.Selected));
 
   auto* preview = new QLabel(QStringLiteral("(None)"));
   preview->setAlignment(Qt::AlignCenter);
@@ -87,10 +72,12 @@ bool TOpenPictureDialog::Execute() {
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
                    [preview](const QString& path) { ShowPreview(preview, path); });
 
+  TOpenDialogAnswer answer;
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-  FLastDir = dialog.directory().absolutePath().toStdString();
-  if (!chosen)
-    return false;
-  FileName = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
-  return true;
+  answer.Folder = dialog.directory().absolutePath().toStdString();
+  if (chosen)
+    answer.Chosen = dialog.selectedFiles().first().toStdString();
+  return answer;
 }
+
+}  // namespace cube

@@ -1,45 +1,34 @@
-#include "window/Timer.h"
-
 #include <QTimer>
 
-#include "gdi/OutOfResources.h"
-#include "window/EventDispatch.h"
+#include "window/Timer.h"
+#include "window/qt/ToolkitPlatform.h"
 
 namespace cube {
 
-class TTimerPeer {
+namespace {
+
+// The toolkit's precise timer: its ticks come through the event loop, any modal one included,
+// and a tick due while the loop is busy comes once, when it is free.
+class TQtTimer final : public TNativeTimer {
  public:
-  QTimer Timer;
+  explicit TQtTimer(TTimer& Owner) {
+    FTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [&Owner] { Owner.Tick(); });
+  }
+  bool Start(int IntervalMs) override {
+    FTimer.start(IntervalMs);
+    return FTimer.isActive();
+  }
+  void Stop() override { FTimer.stop(); }
+
+ private:
+  QTimer FTimer;
 };
 
+}  // namespace
+
+std::unique_ptr<TNativeTimer> TQtPlatform::MakeTimer(TTimer& Timer) {
+  return std::make_unique<TQtTimer>(Timer);
+}
+
 }  // namespace cube
-
-TTimer::TTimer(TComponent* AOwner)
-    : TComponent(AOwner), FPeer(std::make_unique<cube::TTimerPeer>()) {
-  QTimer& timer = FPeer->Timer;
-  timer.setTimerType(Qt::PreciseTimer);
-  timer.setInterval(FInterval);
-  QObject::connect(&timer, &QTimer::timeout, &timer,
-                   [this] { cube::DispatchEvent([this] { OnTimer(this); }); });
-}
-
-TTimer::~TTimer() = default;
-
-void TTimer::SetEnabled(bool Value) {
-  if (Value == FEnabled)
-    return;
-  if (!Value) {
-    FPeer->Timer.stop();
-    FEnabled = false;
-    return;
-  }
-  FPeer->Timer.start();
-  if (!FPeer->Timer.isActive())
-    throw EOutOfResources("Not enough timers available");
-  FEnabled = true;
-}
-
-void TTimer::SetInterval(int Milliseconds) {
-  FInterval = Milliseconds;
-  FPeer->Timer.setInterval(Milliseconds);
-}

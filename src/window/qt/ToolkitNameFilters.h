@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace cube {
-// "Bitmaps (*.bmp)|*.bmp" becomes "Bitmaps (*.bmp)".
-std::string ToolkitNameFilters(const std::string& Filter);
+// The entries of "Bitmaps (*.bmp)|*.bmp" (FilterEntries) become "Bitmaps (*.bmp)".
+std::string ToolkitNameFilters(const std::vector<std::pair<std::string, std::string>>& Filter);
 }  // namespace cube

@@ -1,5 +1,3 @@
-#include "window/TrackBar.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -74,38 +72,36 @@ void cube::TTrackBarSlider::mouseReleaseEvent(QMouseEvent* Event) {
   }
 }
 
-cube::TTrackBarSlider* cube::SliderOf(const TTrackBar& TrackBar) {
-  return static_cast<TTrackBarSlider*>(WidgetOf(TrackBar));
-}
+namespace cube {
 
-TTrackBar::TTrackBar(TForm* AOwner)
-    : TControl(AOwner, std::make_unique<cube::TControlPeer>(
-                           new cube::TTrackBarSlider(cube::WidgetOf(*AOwner)))) {
-  cube::TTrackBarSlider* slider = cube::SliderOf(*this);
-  slider->setSingleStep(1);
-  slider->setPageStep(2);
+TQtTrackBar::TQtTrackBar(TTrackBar& Owner, QWidget* Form)
+    : TQtControlWidget(new TTrackBarSlider(Form)) {
+  TTrackBarSlider* slider = Slider();
+  slider->setSingleStep(Owner.LineSize());
+  slider->setPageStep(Owner.PageSize());
   slider->setTickPosition(QSlider::TicksBelow);
   slider->setTickInterval(1);
   slider->setFocusPolicy(Qt::StrongFocus);
-  ShowPosition();
   // Every step the user makes notifies, whether or not the position moved; at that moment the
   // slider already shows the step's position.
   QObject::connect(slider, &QAbstractSlider::actionTriggered, slider,
-                   [this, slider](int) { UserScrolled(slider->sliderPosition()); });
-  slider->OnGestureEnd = [this, slider] { UserScrolled(slider->sliderPosition()); };
+                   [&Owner, slider](int) { Owner.UserScrolled(slider->sliderPosition()); });
+  slider->OnGestureEnd = [&Owner, slider] { Owner.UserScrolled(slider->sliderPosition()); };
 }
 
-void TTrackBar::ShowPosition() {
-  cube::TTrackBarSlider* slider = cube::SliderOf(*this);
+TTrackBarSlider* TQtTrackBar::Slider() const {
+  return static_cast<TTrackBarSlider*>(Widget());
+}
+
+void TQtTrackBar::ShowPosition(int Min, int Max, int Position) {
+  TTrackBarSlider* slider = Slider();
   const QSignalBlocker quiet(slider);
-  slider->setRange(FMin, FMax);
-  slider->setValue(FPosition);
+  slider->setRange(Min, Max);
+  slider->setValue(Position);
 }
 
-int TTrackBar::LineSize() const {
-  return cube::SliderOf(*this)->singleStep();
+TTrackBarSlider* SliderOf(const TTrackBar& TrackBar) {
+  return static_cast<const TQtTrackBar&>(TrackBar.Native()).Slider();
 }
 
-int TTrackBar::PageSize() const {
-  return cube::SliderOf(*this)->pageStep();
-}
+}  // namespace cube

@@ -10,8 +10,10 @@ class TTrackBar;
 
 namespace cube {
 
+class TNativeControl;
 class TTrackBarSlider;
 
+QWidget* WidgetOf(const TNativeControl& Control);
 QWidget* WidgetOf(const TControl& Control);
 // The form's client area, the top-level widget.
 QWidget* WidgetOf(const TForm& Form);

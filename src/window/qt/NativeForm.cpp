@@ -1,4 +1,4 @@
-#include "window/Form.h"
+#include "window/qt/NativeForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,24 +10,22 @@
 #include <QWindow>
 
 #include "window/qt/AnnouncedFrame.h"
-#include "window/qt/FormPeer.h"
+#include "window/Form.h"
+#include "window/qt/NativeControls.h"
 #include "window/qt/Widgets.h"
 #include "window/qt/WindowPlacement.h"
 
 namespace cube {
 
 void TFormWidget::paintEvent(QPaintEvent* Event) {
-  FPeer->Paint(Event);
+  FForm->Paint(Event);
 }
 
 void TFormWidget::closeEvent(QCloseEvent* Event) {
-  if (FPeer->FForm.CloseQuery()) {
+  if (FForm->FForm.CloseRequested())
     Event->accept();
-    if (FPeer->FForm.EndsMessageLoop)
-      QCoreApplication::quit();
-  } else {
+  else
     Event->ignore();
-  }
 }
 
 void TFormWidget::DropNativeWindow() {
@@ -35,16 +33,16 @@ void TFormWidget::DropNativeWindow() {
 }
 
 void TFormWidget::moveEvent(QMoveEvent*) {
-  FPeer->Moved();
+  FForm->Moved();
 }
 
 bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::Expose && Watched == windowHandle())
-    FPeer->CentredWithFrame();
+    FForm->CentredWithFrame();
   return false;
 }
 
-TFormPeer::TFormPeer(TForm& Form)
+TQtForm::TQtForm(TForm& Form)
     : FForm(Form), FWidget(new TFormWidget(this)), FWindowDC(FWidget) {
   FWindowDC.OnFrameAreaExposed = [this](TDeviceContext& FrameArea) { PaintFrameArea(FrameArea); };
   // Every paint covers its whole area itself (the frame, or the form's colour), so nothing is
@@ -53,11 +51,11 @@ TFormPeer::TFormPeer(TForm& Form)
   FWidget->setWindowTitle(QString());
 }
 
-TFormPeer::~TFormPeer() {
+TQtForm::~TQtForm() {
   delete FWidget;
 }
 
-void TFormPeer::Show(bool Centre) {
+void TQtForm::Show(bool Centre) {
   const bool centre = !FShown && Centre;
   if (centre)
     MoveToScreenCentre();
@@ -72,7 +70,7 @@ void TFormPeer::Show(bool Centre) {
   }
 }
 
-void TFormPeer::MoveToScreenCentre() {
+void TQtForm::MoveToScreenCentre() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr)
     return;
@@ -83,7 +81,7 @@ void TFormPeer::MoveToScreenCentre() {
   MoveFrameTo(RequestPosition(centre));
 }
 
-QRect TFormPeer::FrameRect() const {
+QRect TQtForm::FrameRect() const {
   if (const QWindow* window = FWidget->windowHandle(); window != nullptr && FWidget->isVisible()) {
     if (const std::optional<QMargins> frame = AnnouncedFrameMargins(*window))
       return FWidget->geometry().marginsAdded(*frame);
@@ -91,7 +89,7 @@ QRect TFormPeer::FrameRect() const {
   return FWidget->frameGeometry();
 }
 
-void TFormPeer::MoveFrameTo(QPoint Place) {
+void TQtForm::MoveFrameTo(QPoint Place) {
   QWindow* window = FWidget->windowHandle();
   if (window == nullptr || !FWidget->isVisible()) {
     FWidget->move(Place);
@@ -105,7 +103,7 @@ void TFormPeer::MoveFrameTo(QPoint Place) {
     window->setFramePosition(Place);
 }
 
-bool TFormPeer::CentredWithFrame() {
+bool TQtForm::CentredWithFrame() {
   if (!FCentreWithFrame)
     return false;
   // While the manager builds its frame, the toolkit can see none yet, or one half made (smaller
@@ -132,13 +130,15 @@ bool TFormPeer::CentredWithFrame() {
   return framed;
 }
 
-void TFormPeer::ApplyWindowFlags() {
+void TQtForm::ShowStyle(TFormBorderStyle Border, TFormStyle Style) {
+  FBorder = Border;
+  FStyle = Style;
   Qt::WindowFlags flags = Qt::Window;
-  if (FForm.BorderStyle() == bsToolWindow) {
+  if (FBorder == bsToolWindow) {
     // A small caption with a close button only.
     flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   }
-  if (FForm.FormStyle() == fsStayOnTop && DesktopPlacesWindows())
+  if (FStyle == fsStayOnTop && DesktopPlacesWindows())
     flags |= Qt::WindowStaysOnTopHint;
   const bool visible = FWidget->isVisible();
   // The window made for other flags, with the frame area's inside, not yet shown: the toolkit
@@ -153,14 +153,14 @@ void TFormPeer::ApplyWindowFlags() {
     FWidget->show();
 }
 
-void TFormPeer::SetColor(uint32_t Rgb) {
+void TQtForm::ShowColor(uint32_t Rgb) {
   FColor = Rgb;
   QPalette palette = FWidget->palette();
   palette.setColor(QPalette::Window, QColor::fromRgb(Rgb));
   FWidget->setPalette(palette);
 }
 
-void TFormPeer::Paint(QPaintEvent* Event) {
+void TQtForm::Paint(QPaintEvent* Event) {
   QPainter painter(FWidget);
   // A frame being presented through the window's device context is drawn as it is. Controls
   // that changed with it (the slider whose move rendered it) are repainted in the same pass:
@@ -179,11 +179,11 @@ void TFormPeer::Paint(QPaintEvent* Event) {
   FForm.PaintWith(&paintDC);
 }
 
-void TFormPeer::PaintFrameArea(TDeviceContext& FrameArea) {
+void TQtForm::PaintFrameArea(TDeviceContext& FrameArea) {
   FForm.PaintWith(&FrameArea);
 }
 
-QPoint TFormPeer::RequestPosition(QPoint Proposed) {
+QPoint TQtForm::RequestPosition(QPoint Proposed) {
   // Where the desktop places windows itself, there is no place to adjust.
   if (!DesktopPlacesWindows())
     return Proposed;
@@ -199,7 +199,7 @@ QPoint TFormPeer::RequestPosition(QPoint Proposed) {
 
 // X11 tells a window where it is only after a move: the rule is applied to that position, and
 // a correction is made as a move of our own, which is not corrected again.
-void TFormPeer::Moved() {
+void TQtForm::Moved() {
   // The manager moves a window it takes into its frame, before showing it as a rule.
   if (CentredWithFrame())
     return;
@@ -222,78 +222,37 @@ void TFormPeer::Moved() {
   }
 }
 
-}  // namespace cube
 
-TForm::TForm(TComponent* AOwner)
-    : TComponent(AOwner), FPeer(std::make_unique<cube::TFormPeer>(*this)) {
-  FWindowDC = &FPeer->WindowDC();
-  FCanvas.FHandle = FWindowDC;
-  FPeer->ApplyWindowFlags();
+void TQtForm::ShowCaption(const std::string& Caption) {
+  FWidget->setWindowTitle(QString::fromStdString(Caption));
 }
 
-TForm::~TForm() {
-  // Controls release their widgets while the client area still exists.
-  DestroyComponents();
+void TQtForm::ShowClientSize(int Width, int Height) {
+  FWidget->setFixedSize(Width, Height);
 }
 
-void TForm::Show() {
-  FPeer->Show(Position == poScreenCenter);
-}
-
-void TForm::Close() {
-  FPeer->Widget()->close();
-}
-
-bool TForm::Visible() const {
-  return FPeer->Widget()->isVisible();
-}
-
-std::string TForm::Caption() const {
-  return FPeer->Widget()->windowTitle().toStdString();
-}
-
-void TForm::SetCaption(const std::string& Value) {
-  FPeer->Widget()->setWindowTitle(QString::fromStdString(Value));
-}
-
-void TForm::SetClientSize(int Width, int Height) {
-  FPeer->Widget()->setFixedSize(Width, Height);
-}
-
-int TForm::ClientWidth() const {
-  return FPeer->Widget()->width();
-}
-
-int TForm::ClientHeight() const {
-  return FPeer->Widget()->height();
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle Value) {
-  FBorderStyle = Value;
-  FPeer->ApplyWindowFlags();
-}
-
-void TForm::SetFormStyle(TFormStyle Value) {
-  FFormStyle = Value;
-  FPeer->ApplyWindowFlags();
-}
-
-void TForm::SetColor(uint32_t Rgb) {
-  FColor = Rgb;
-  FPeer->SetColor(Rgb);
-}
-
-void TForm::SetFont(const std::string& Name, int Height) {
+void TQtForm::ShowFont(const std::string& Name, int Height) {
   QFont font(QString::fromStdString(Name));
   font.setPixelSize(Height);
   font.setStyleHint(QFont::SansSerif);
-  FPeer->Widget()->setFont(font);
+  FWidget->setFont(font);
 }
 
-int TForm::PresentedFrames() const {
-  return FPeer->WindowDC().PutCount();
+void TQtForm::ShowTabOrder(const std::vector<TNativeControl*>& Chain) {
+  for (size_t i = 0; i + 1 < Chain.size(); ++i)
+    QWidget::setTabOrder(WidgetOf(*Chain[i]), WidgetOf(*Chain[i + 1]));
 }
 
-QWidget* cube::WidgetOf(const TForm& Form) {
-  return Form.Peer().Widget();
+void TQtForm::Close() {
+  FWidget->close();
 }
+
+bool TQtForm::Visible() const {
+  return FWidget->isVisible();
+}
+
+QWidget* WidgetOf(const TForm& Form) {
+  return static_cast<const TQtForm&>(Form.Native()).Widget();
+}
+
+}  // namespace cube

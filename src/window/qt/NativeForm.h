@@ -1,5 +1,5 @@
-// The native side of a form on the toolkit: its top-level widget, the window's device context,
-// its placement (centring with the window manager's frame, snapping through the form's
+// A form's native window on the toolkit: its top-level widget, the window's device context, its
+// placement (centring with the window manager's frame, snapping through the form's
 // WMWindowPosChanging) and the events it passes to the form.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 
+#include "window/Platform.h"
 #include "window/qt/WidgetDeviceContext.h"
 
 class QPaintEvent;
@@ -17,12 +18,12 @@ class TForm;
 
 namespace cube {
 
-class TFormPeer;
+class TQtForm;
 
 // The widget behind a form; it only passes its events on.
 class TFormWidget final : public QWidget {
  public:
-  explicit TFormWidget(TFormPeer* Peer) : FPeer(Peer) {}
+  explicit TFormWidget(TQtForm* Form) : FForm(Form) {}
   // Lets the window system's window go, with those inside it; the next use makes it again.
   void DropNativeWindow();
 
@@ -34,24 +35,29 @@ class TFormWidget final : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  TFormPeer* FPeer;
+  TQtForm* FForm;
 };
 
-class TFormPeer {
+class TQtForm final : public TNativeForm {
  public:
-  explicit TFormPeer(TForm& Form);
-  ~TFormPeer();
-  TFormPeer(const TFormPeer&) = delete;
-  TFormPeer& operator=(const TFormPeer&) = delete;
+  explicit TQtForm(TForm& Form);
+  ~TQtForm() override;
+  TQtForm(const TQtForm&) = delete;
+  TQtForm& operator=(const TQtForm&) = delete;
+
+  TDeviceContext& WindowContext() override { return FWindowDC; }
+  void ShowStyle(TFormBorderStyle Border, TFormStyle Style) override;
+  void ShowCaption(const std::string& Caption) override;
+  void ShowClientSize(int Width, int Height) override;
+  void ShowColor(uint32_t Rgb) override;
+  void ShowFont(const std::string& Name, int Height) override;
+  void ShowTabOrder(const std::vector<TNativeControl*>& Chain) override;
+  void Show(bool Centre) override;
+  void Close() override;
+  bool Visible() const override;
 
   QWidget* Widget() const { return FWidget; }
   TWindowDeviceContext& WindowDC() { return FWindowDC; }
-
-  // Shows the window; the first time, centred on the screen when Centre says so.
-  void Show(bool Centre);
-  // The window's flags for the form's border and form style.
-  void ApplyWindowFlags();
-  void SetColor(uint32_t Rgb);
 
  private:
   friend class TFormWidget;
@@ -70,6 +76,8 @@ class TFormPeer {
 
   TForm& FForm;
   TFormWidget* FWidget;
+  TFormBorderStyle FBorder = bsSizeable;
+  TFormStyle FStyle = fsNormal;
   TWindowDeviceContext FWindowDC;
   uint32_t FColor = 0xF0F0F0;
   bool FShown = false;
