@@ -126,7 +126,7 @@ TEST_F(FormTest, ControlSettingsOfTheLayout) {
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_EQ(Form1->Timer1->Interval(), 40);
   EXPECT_EQ(Form1->OpenPictureDialog1->Filter, "Bitmaps (*.bmp)|*.bmp");
-  EXPECT_EQ(ToolkitNameFilters(Form1->OpenPictureDialog1->Filter), "Bitmaps (*.bmp)");
+  EXPECT_EQ(ToolkitNameFilters(FilterEntries(Form1->OpenPictureDialog1->Filter)), "Bitmaps (*.bmp)");
   // The bindings of the layout.
   const TNotifyEvent change(Form1, &TForm1::XTrackBarChange);
   for (TTrackBar* t :

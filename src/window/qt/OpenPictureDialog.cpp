@@ -4,9 +4,10 @@
 #include <QImageReader>
 #include <QLabel>
 
-#include "window/Form.h"
+#include "window/OpenPictureDialog.h"
+#include "window/qt/NativeForm.h"
 #include "window/qt/ToolkitNameFilters.h"
-#include "window/qt/Widgets.h"
+#include "window/qt/ToolkitPlatform.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "window/Form.h"
-#include "window/qt/ControlPeer.h"
+#include "window/TrackBar.h"
+#include "window/qt/NativeControls.h"
 #include "window/qt/TrackBarSlider.h"
 #include "window/qt/Widgets.h"
 
