@@ -1,11 +1,10 @@
-#include "window/Form.h"
+#include "window/win32/NativeForm.h"
 
 #include <algorithm>
 
 #include "os/win32/GdiBridge.h"
 #include "os/win32/WideText.h"
-#include "window/Application.h"
-#include "window/win32/FormPeer.h"
+#include "window/Form.h"
 
 namespace cube {
 
@@ -41,8 +40,7 @@ void RegisterFormClass(WNDPROC Procedure) {
 
 void TWindowDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
                                      const uint32_t* Pixels, int32_t RowBytes) {
-  ++FPutCount;
-  // A hidden window shows nothing: cube-render's never shows at all.
+  // A hidden window shows nothing.
   if (Width <= 0 || Height <= 0 || !FForm.Visible())
     return;
   FForm.PutBlock(FForm.OwnDC(), X, Y, Width, Height, Pixels, RowBytes);
@@ -54,8 +52,8 @@ void TPaintDeviceContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t
     FForm.PutBlock(FDc, X, Y, Width, Height, Pixels, RowBytes);
 }
 
-TFormPeer::TFormPeer(TForm& Form) : FForm(Form), FWindowDC(*this) {
-  RegisterFormClass(&TFormPeer::WindowProc);
+TWin32Form::TWin32Form(TForm& Form) : FForm(Form), FWindowDC(*this) {
+  RegisterFormClass(&TWin32Form::WindowProc);
   FHandle =
       CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                       CW_USEDEFAULT, 200, 200, nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -66,11 +64,11 @@ TFormPeer::TFormPeer(TForm& Form) : FForm(Form), FWindowDC(*this) {
   }
   if (FDpi <= 0)
     FDpi = 96;
-  SetColor(0xF0F0F0);
+  ShowColor(0xF0F0F0);
   MakeFont();
 }
 
-TFormPeer::~TFormPeer() {
+TWin32Form::~TWin32Form() {
   if (FHandle != nullptr) {
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
     DestroyWindow(FHandle);
@@ -81,15 +79,15 @@ TFormPeer::~TFormPeer() {
     ::DeleteObject(FBackground);
 }
 
-TFormPeer* TFormPeer::FromHandle(HWND Window) {
-  return reinterpret_cast<TFormPeer*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+TWin32Form* TWin32Form::FromHandle(HWND Window) {
+  return reinterpret_cast<TWin32Form*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
-int TFormPeer::Scaled(int Logical) const {
+int TWin32Form::Scaled(int Logical) const {
   return MulDiv(Logical, FDpi, 96);
 }
 
-SIZE TFormPeer::OuterSize() const {
+SIZE TWin32Form::OuterSize() const {
   RECT rect{0, 0, Scaled(FClientWidth), Scaled(FClientHeight)};
   const auto style = ::DWORD(GetWindowLongPtrW(FHandle, GWL_STYLE));
   const auto exStyle = ::DWORD(GetWindowLongPtrW(FHandle, GWL_EXSTYLE));
@@ -97,27 +95,29 @@ SIZE TFormPeer::OuterSize() const {
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-void TFormPeer::ApplyStyles() {
+void TWin32Form::ShowStyle(TFormBorderStyle Border, TFormStyle Style) {
+  FBorder = Border;
+  FStyle = Style;
   if (FHandle == nullptr)
     return;
   ::DWORD style = WS_OVERLAPPEDWINDOW;
   ::DWORD exStyle = 0;
-  if (FForm.BorderStyle() == bsToolWindow) {
+  if (FBorder == bsToolWindow) {
     // A small caption with a close button only, not resizable.
     style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     exStyle = WS_EX_TOOLWINDOW;
   }
-  if (FForm.FormStyle() == fsStayOnTop)
+  if (FStyle == fsStayOnTop)
     exStyle |= WS_EX_TOPMOST;
   const LONG_PTR visible = GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE;
   SetWindowLongPtrW(FHandle, GWL_STYLE, LONG_PTR(style | WS_CLIPCHILDREN) | visible);
   SetWindowLongPtrW(FHandle, GWL_EXSTYLE, LONG_PTR(exStyle));
   const SIZE outer = OuterSize();
-  SetWindowPos(FHandle, FForm.FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
+  SetWindowPos(FHandle, FStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
                outer.cx, outer.cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void TFormPeer::SetClientSize(int Width, int Height) {
+void TWin32Form::ShowClientSize(int Width, int Height) {
   FClientWidth = Width;
   FClientHeight = Height;
   const SIZE outer = OuterSize();
@@ -125,7 +125,7 @@ void TFormPeer::SetClientSize(int Width, int Height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TFormPeer::SetColor(uint32_t Rgb) {
+void TWin32Form::ShowColor(uint32_t Rgb) {
   if (FBackground != nullptr)
     ::DeleteObject(FBackground);
   FBackground = CreateSolidBrush(RGB((Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF));
@@ -133,40 +133,40 @@ void TFormPeer::SetColor(uint32_t Rgb) {
     InvalidateRect(FHandle, nullptr, TRUE);
 }
 
-void TFormPeer::SetFont(const std::string& Name, int Height) {
+void TWin32Form::ShowFont(const std::string& Name, int Height) {
   FFontName = WideText(Name);
   FFontHeight = Height;
   MakeFont();
 }
 
-HFONT TFormPeer::FontAt(int Dpi) const {
+HFONT TWin32Form::FontAt(int Dpi) const {
   return CreateFontW(-MulDiv(FFontHeight, Dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, FFontName.c_str());
 }
 
-void TFormPeer::MakeFont() {
+void TWin32Form::MakeFont() {
   HFONT font = FontAt(FDpi);
   if (font == nullptr)
     return;
   HFONT old = FFont;
   FFont = font;
-  for (TControlPeer* control : FControls)
+  for (TWin32Control* control : FControls)
     control->Relayout();
   if (old != nullptr)
     ::DeleteObject(old);
 }
 
-void TFormPeer::AddControl(TControlPeer* Control) {
+void TWin32Form::AddControl(TWin32Control* Control) {
   FControls.push_back(Control);
 }
 
-void TFormPeer::RemoveControl(TControlPeer* Control) {
+void TWin32Form::RemoveControl(TWin32Control* Control) {
   std::erase(FControls, Control);
   std::erase(FTabChain, Control->Handle());
 }
 
-bool TFormPeer::TabKey(HWND From, bool Backward) {
+bool TWin32Form::TabKey(HWND From, bool Backward) {
   if (FTabChain.empty())
     return false;
   auto at = std::find(FTabChain.begin(), FTabChain.end(), From);
@@ -180,7 +180,7 @@ bool TFormPeer::TabKey(HWND From, bool Backward) {
   return true;
 }
 
-void TFormPeer::PutBlock(::HDC Dc, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+void TWin32Form::PutBlock(::HDC Dc, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                          const uint32_t* Pixels, int32_t RowBytes) const {
   if (FDpi == 96) {
     win32::SetBitsToDevice(Dc, X, Y, Width, Height, Pixels, RowBytes);
@@ -192,18 +192,14 @@ void TFormPeer::PutBlock(::HDC Dc, int32_t X, int32_t Y, int32_t Width, int32_t 
                              Width, Height, Pixels, RowBytes);
 }
 
-void TFormPeer::SetCaption(const std::string& Value) {
-  FCaption = Value;
+void TWin32Form::ShowCaption(const std::string& Caption) {
+  FCaption = Caption;
   // Every frame sets it: a hidden window's title is given to the system when it is shown.
   if (FVisible)
     SetWindowTextW(FHandle, WideText(FCaption).c_str());
 }
 
-void TFormPeer::Show(bool Centre) {
-  if (Application->OffScreen) {
-    FShown = true;
-    return;
-  }
+void TWin32Form::Show(bool Centre) {
   if (!FShown && Centre) {
     RECT area{};
     if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
@@ -222,7 +218,7 @@ void TFormPeer::Show(bool Centre) {
     SetFocus(FTabChain.front());
 }
 
-void TFormPeer::Paint() {
+void TWin32Form::Paint() {
   PAINTSTRUCT paint;
   ::HDC dc = BeginPaint(FHandle, &paint);
   // The form's colour under everything; the frame, when OnPaint presents one, over it.
@@ -232,14 +228,14 @@ void TFormPeer::Paint() {
   EndPaint(FHandle, &paint);
 }
 
-void TFormPeer::PlaceChanging(::WINDOWPOS& Place) {
+void TWin32Form::PlaceChanging(::WINDOWPOS& Place) {
   cube::WINDOWPOS place{Place.x, Place.y, Place.cx, Place.cy, Place.flags};
   FForm.RequestPlace(place);
   Place.x = place.x;
   Place.y = place.y;
 }
 
-void TFormPeer::DpiChanged(int Dpi, const RECT& Suggested) {
+void TWin32Form::DpiChanged(int Dpi, const RECT& Suggested) {
   FDpi = Dpi;
   MakeFont();
   SetWindowPos(FHandle, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
@@ -247,18 +243,18 @@ void TFormPeer::DpiChanged(int Dpi, const RECT& Suggested) {
   InvalidateRect(FHandle, nullptr, TRUE);
 }
 
-LRESULT CALLBACK TFormPeer::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT CALLBACK TWin32Form::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(LParam);
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    reinterpret_cast<TFormPeer*>(create->lpCreateParams)->FHandle = Window;
+    reinterpret_cast<TWin32Form*>(create->lpCreateParams)->FHandle = Window;
   }
-  if (TFormPeer* peer = FromHandle(Window))
+  if (TWin32Form* peer = FromHandle(Window))
     return peer->Handle(Message, WParam, LParam);
   return DefWindowProcW(Window, Message, WParam, LParam);
 }
 
-LRESULT TFormPeer::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TWin32Form::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
     case WM_PAINT:
       Paint();
@@ -269,26 +265,23 @@ LRESULT TFormPeer::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
       FVisible = WParam != FALSE;
       break;
     case WM_CLOSE:
-      if (FForm.CloseQuery()) {
+      if (FForm.CloseRequested())
         ShowWindow(FHandle, SW_HIDE);
-        if (FForm.EndsMessageLoop)
-          PostQuitMessage(0);
-      }
       return 0;
     case WM_WINDOWPOSCHANGING:
       PlaceChanging(*reinterpret_cast<::WINDOWPOS*>(LParam));
       break;  // then the system's own handling lets it take effect
     case WM_COMMAND:
-      if (TControlPeer* control = TControlPeer::Sender(LParam);
+      if (TWin32Control* control = TWin32Control::Sender(LParam);
           control != nullptr && control->OnCommand != nullptr) {
-        control->OnCommand(control->Control, HIWORD(WParam));
+        control->OnCommand(HIWORD(WParam));
         return 0;
       }
       break;
     case WM_HSCROLL:
-      if (TControlPeer* control = TControlPeer::Sender(LParam);
+      if (TWin32Control* control = TWin32Control::Sender(LParam);
           control != nullptr && control->OnScroll != nullptr) {
-        control->OnScroll(control->Control, LOWORD(WParam));
+        control->OnScroll(LOWORD(WParam));
         return 0;
       }
       break;
@@ -308,9 +301,9 @@ LRESULT TFormPeer::Handle(UINT Message, WPARAM WParam, LPARAM LParam) {
   return DefWindowProcW(FHandle, Message, WParam, LParam);
 }
 
-TControlPeer::TControlPeer(TForm& Form, const wchar_t* ClassName, ::DWORD Style,
-                           const std::string& Caption)
-    : FForm(Form.Peer()) {
+TWin32Control::TWin32Control(TWin32Form& Form, const wchar_t* ClassName, ::DWORD Style,
+                             const std::string& Caption)
+    : FForm(Form) {
   FHandle = CreateWindowExW(0, ClassName, WideText(Caption).c_str(),
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | Style, 0, 0, 0, 0,
                             FForm.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -323,28 +316,28 @@ TControlPeer::TControlPeer(TForm& Form, const wchar_t* ClassName, ::DWORD Style,
   FForm.AddControl(this);
 }
 
-TControlPeer::~TControlPeer() {
+TWin32Control::~TWin32Control() {
   FForm.RemoveControl(this);
   if (FHandle != nullptr)
     DestroyWindow(FHandle);
 }
 
-TControlPeer* TControlPeer::Sender(LPARAM LParam) {
+TWin32Control* TWin32Control::Sender(LPARAM LParam) {
   return LParam != 0 ? FromHandle(reinterpret_cast<HWND>(LParam)) : nullptr;
 }
 
-TControlPeer* TControlPeer::FromHandle(HWND Window) {
+TWin32Control* TWin32Control::FromHandle(HWND Window) {
   if (GetParent(Window) == nullptr)
     return nullptr;
-  return reinterpret_cast<TControlPeer*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+  return reinterpret_cast<TWin32Control*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
-void TControlPeer::SetBounds(int Left, int Top, int Width, int Height) {
+void TWin32Control::SetBounds(int Left, int Top, int Width, int Height) {
   FBounds = RECT{Left, Top, Left + Width, Top + Height};
   Relayout();
 }
 
-int TControlPeer::CaptionWidth() const {
+int TWin32Control::CaptionWidth() const {
   const int length = GetWindowTextLengthW(FHandle);
   std::wstring caption(size_t(length) + 1, L'\0');
   GetWindowTextW(FHandle, caption.data(), length + 1);
@@ -358,7 +351,7 @@ int TControlPeer::CaptionWidth() const {
   return GetSystemMetricsForDpi(SM_CXMENUCHECK, ::UINT(FForm.Dpi())) + FForm.Scaled(4) + extent.cx;
 }
 
-void TControlPeer::Relayout() {
+void TWin32Control::Relayout() {
   if (FHandle == nullptr)
     return;
   const int left = FForm.Scaled(FBounds.left), top = FForm.Scaled(FBounds.top);
@@ -371,71 +364,23 @@ void TControlPeer::Relayout() {
   InvalidateRect(FHandle, nullptr, TRUE);
 }
 
+
+void TWin32Form::ShowTabOrder(const std::vector<TNativeControl*>& Chain) {
+  // The chain is the form's own: the controls' stacking follows their creation, not the tabs.
+  FTabChain.clear();
+  for (TNativeControl* control : Chain) {
+    const HWND window = WindowOf(*control);
+    SetWindowLongPtrW(window, GWL_STYLE, GetWindowLongPtrW(window, GWL_STYLE) | WS_TABSTOP);
+    FTabChain.push_back(window);
+  }
+}
+
+void TWin32Form::Close() {
+  PostMessageW(FHandle, WM_CLOSE, 0, 0);
+}
+
+HWND WindowOf(const TNativeControl& Control) {
+  return dynamic_cast<const TWin32Control&>(Control).Handle();
+}
+
 }  // namespace cube
-
-TForm::TForm(TComponent* AOwner)
-    : TComponent(AOwner), FPeer(std::make_unique<cube::TFormPeer>(*this)) {
-  FWindowDC = &FPeer->WindowDC();
-  FCanvas.FHandle = FWindowDC;
-  FPeer->ApplyStyles();
-}
-
-TForm::~TForm() {
-  // Controls release their windows while the form's window still exists.
-  DestroyComponents();
-}
-
-void TForm::Show() {
-  FPeer->Show(Position == poScreenCenter);
-}
-
-void TForm::Close() {
-  PostMessageW(FPeer->Handle(), WM_CLOSE, 0, 0);
-}
-
-bool TForm::Visible() const {
-  return IsWindowVisible(FPeer->Handle()) != FALSE;
-}
-
-std::string TForm::Caption() const {
-  return FPeer->Caption();
-}
-
-void TForm::SetCaption(const std::string& Value) {
-  FPeer->SetCaption(Value);
-}
-
-void TForm::SetClientSize(int Width, int Height) {
-  FPeer->SetClientSize(Width, Height);
-}
-
-int TForm::ClientWidth() const {
-  return FPeer->ClientWidth();
-}
-
-int TForm::ClientHeight() const {
-  return FPeer->ClientHeight();
-}
-
-void TForm::SetBorderStyle(TFormBorderStyle Value) {
-  FBorderStyle = Value;
-  FPeer->ApplyStyles();
-}
-
-void TForm::SetFormStyle(TFormStyle Value) {
-  FFormStyle = Value;
-  FPeer->ApplyStyles();
-}
-
-void TForm::SetColor(uint32_t Rgb) {
-  FColor = Rgb;
-  FPeer->SetColor(Rgb);
-}
-
-void TForm::SetFont(const std::string& Name, int Height) {
-  FPeer->SetFont(Name, Height);
-}
-
-int TForm::PresentedFrames() const {
-  return FPeer->WindowDC().PutCount();
-}
