@@ -1,14 +1,11 @@
 // The handlers behind the controls: sliders by program and by hand, the spin timer and its
-// switch, "Open image" in all its outcomes, and the three view switches.
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <QWheelEvent>
-#include <QWindow>
-
+// switch, "Open image" in all its outcomes, and the three view switches. On the headless
+// platform: the controls are worked as a user works them, the timer's interval passes when the
+// test says so.
+#include <filesystem>
 #include <fstream>
 
-#include "FormFixture.h"
+#include "app/FormFixture.h"
 #include "core/SampledTexture.h"
 #include "core/SceneRenderer.h"
 #include "support/BmpWriter.h"
@@ -89,50 +86,43 @@ TEST_F(FormTest, SliderSetByTheProgramNotifiesOnlyWhenItMoves) {
 }
 
 TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
-  QWidget* slider = cube::WidgetOf(*Form1->XTrackBar);
-  QTest::keyPress(slider, Qt::Key_Right);
+  cube::THeadlessTrackBar& slider = Slider(Form1->XTrackBar);
+  slider.Step(Form1->XTrackBar->LineSize());  // the arrow key goes down
   EXPECT_EQ(Form1->XTrackBar->Position(), 1);
   EXPECT_EQ(Frames(), 2);
   ExpectPresentedFrameShows(Pose(1, 0, 0));
-  QTest::keyRelease(slider, Qt::Key_Right);
+  slider.EndGesture();  // and comes up again
   EXPECT_EQ(Frames(), 3);  // the gesture's end, although nothing moved
-  QTest::keyClick(slider, Qt::Key_PageUp);
+  slider.Step(Form1->XTrackBar->PageSize());
+  slider.EndGesture();
   EXPECT_EQ(Form1->XTrackBar->Position(), 3);
   EXPECT_EQ(Frames(), 5);
   // At the minimum a step still notifies.
-  QTest::keyClick(slider, Qt::Key_Home);
-  QTest::keyClick(slider, Qt::Key_Left);
+  slider.Scroll(0);
+  slider.EndGesture();
+  slider.Step(-Form1->XTrackBar->LineSize());
+  slider.EndGesture();
   EXPECT_EQ(Form1->XTrackBar->Position(), 0);
   EXPECT_EQ(Frames(), 9);
 }
 
-TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
-  cube::TTrackBarSlider* slider = cube::SliderOf(*Form1->XTrackBar);
-  // A click to the right of the thumb: one page step, then the end of the gesture.
-  QTest::mouseClick(slider, Qt::LeftButton, {},
-                    QPoint(slider->width() - 20, slider->HandleRect().center().y()));
-  EXPECT_EQ(Form1->XTrackBar->Position(), 2);
-  EXPECT_EQ(Frames(), 3);
-
-  // A drag: one frame per position the thumb passes, and one more at the release.
-  const QPoint grab = slider->HandleRect().center();
-  QTest::mousePress(slider, Qt::LeftButton, {}, grab);
-  int frames = Frames();
+TEST_F(FormTest, DraggingRendersEveryPositionItPassesAndOnceMoreAtTheRelease) {
+  cube::THeadlessTrackBar& slider = Slider(Form1->XTrackBar);
+  const int frames = Frames();
   int moves = 0;
-  for (int dx = 20; dx <= 100; dx += 20) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(dx, 0)),
-                     slider->mapToGlobal(QPointF(grab + QPoint(dx, 0))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(slider, &move);
+  for (int position : {12, 35, 61, 62, 90}) {
+    slider.Scroll(position);
     ++moves;
     EXPECT_EQ(Frames(), frames + moves) << "after move " << moves;
-    ExpectPresentedFrameShows(Pose(Form1->XTrackBar->Position(), 0, 0));
+    ExpectPresentedFrameShows(Pose(position, 0, 0));
   }
-  const int dragged = Form1->XTrackBar->Position();
-  EXPECT_GT(dragged, 20);
-  QTest::mouseRelease(slider, Qt::LeftButton, {}, grab + QPoint(100, 0));
+  slider.EndGesture();
   EXPECT_EQ(Frames(), frames + moves + 1);
-  EXPECT_EQ(Form1->XTrackBar->Position(), dragged);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 90);
+  // Past the end the thumb stops at the maximum.
+  slider.Scroll(500);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 360);
+  ExpectPresentedFrameShows(Pose(360, 0, 0));
 }
 
 TEST_F(FormTest, TimerTicksStepXAndYZFollowOneStepBehind) {
@@ -160,32 +150,46 @@ TEST_F(FormTest, TimerTicksStepXAndYZFollowOneStepBehind) {
   ExpectPresentedFrameShows(Pose(0, 360, 360));
   EXPECT_EQ(Form1->YTrackBar->Position(), 0);
 
-  // Dragging Y or Z while spinning renders nothing; X renders at once.
+  // Moving Y or Z by hand while spinning renders nothing; X renders at once.
   const int frames = Frames();
-  QTest::keyClick(cube::WidgetOf(*Form1->YTrackBar), Qt::Key_Right);
-  QTest::keyClick(cube::WidgetOf(*Form1->ZTrackBar), Qt::Key_Right);
+  Slider(Form1->YTrackBar).Step(1);
+  Slider(Form1->YTrackBar).EndGesture();
+  Slider(Form1->ZTrackBar).Step(1);
+  Slider(Form1->ZTrackBar).EndGesture();
   EXPECT_EQ(Frames(), frames);
-  QTest::keyClick(cube::WidgetOf(*Form1->XTrackBar), Qt::Key_Right);
+  Slider(Form1->XTrackBar).Step(1);
+  Slider(Form1->XTrackBar).EndGesture();
   EXPECT_EQ(Frames(), frames + 2);
 
   Form1->CheckBox1->Click();
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_TRUE(Form1->YTrackBar->OnChange == TNotifyEvent(Form1, &TForm1::XTrackBarChange));
   EXPECT_TRUE(Form1->ZTrackBar->OnChange == TNotifyEvent(Form1, &TForm1::XTrackBarChange));
-  QTest::keyPress(cube::WidgetOf(*Form1->YTrackBar), Qt::Key_Right);
+  Slider(Form1->YTrackBar).Step(1);
   EXPECT_EQ(Frames(), frames + 3);
 }
 
 TEST_F(FormTest, RunningTimerRendersOneFramePerTickAndStopsWithItsSwitch) {
   Form1->CheckBox1->Click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return Form1->XTrackBar->Position() >= 3; }, 5000));
+  cube::headless::AdvanceTime(39);
+  EXPECT_EQ(Frames(), 1);  // nothing before the first interval has passed
+  cube::headless::AdvanceTime(1);
+  Interval();
+  Interval();
+  EXPECT_EQ(Form1->XTrackBar->Position(), 3);
+  EXPECT_EQ(Frames(), 1 + 3);
+  // A thread busy for ten intervals gets one tick when it is free, not ten.
+  cube::headless::AdvanceTime(400);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 4);
+  EXPECT_EQ(Frames(), 1 + 4);
+  // Switched off: intervals pass without a tick.
   Form1->CheckBox1->Click();
-  const int ticks = Form1->XTrackBar->Position();
-  EXPECT_EQ(Frames(), 1 + ticks);
-  EXPECT_EQ(Form1->YTrackBar->Position(), ticks);
-  // Switched off: three intervals pass without a tick.
-  EXPECT_FALSE(QTest::qWaitFor([&] { return Form1->XTrackBar->Position() != ticks; }, 120));
-  EXPECT_EQ(Frames(), 1 + ticks);
+  Interval();
+  Interval();
+  Interval();
+  EXPECT_EQ(Form1->XTrackBar->Position(), 4);
+  EXPECT_EQ(Frames(), 1 + 4);
+  EXPECT_EQ(Form1->YTrackBar->Position(), 4);
 }
 
 TEST_F(FormTest, OpeningAnImageFitsTheTextureSliders) {
@@ -201,7 +205,7 @@ TEST_F(FormTest, OpeningAnImageFitsTheTextureSliders) {
   ::BuildTexCoords(fitted, 255, 127);
   EXPECT_EQ(TexCoords, fitted);
   EXPECT_EQ(Frames(), 1 + 3);  // W to its maximum, H to its maximum, and the final frame
-  EXPECT_EQ(Form1->OpenPictureDialog1->FileName.front(), '/');
+  EXPECT_TRUE(std::filesystem::u8path(Form1->OpenPictureDialog1->FileName).is_absolute());
 }
 
 TEST_F(FormTest, CancellingRendersOnceAndChangesNothing) {
@@ -233,68 +237,21 @@ TEST_F(FormTest, ANonBitmapIsReportedAndChangesNothing) {
   EXPECT_EQ(BackIndex, backIndex);
 }
 
-// Every time the window's cursor turns into the wait cursor or back, with the texture's width at
-// that moment: a load between the two shows as a new width at the second.
-class CursorLog : public QObject {
- public:
-  struct Change {
-    bool waiting;  // the wait cursor, or else the window's own
-    int32_t textureWidth;
-    friend bool operator==(const Change&, const Change&) = default;
-  };
-  explicit CursorLog(QWidget* window) : FWindow(window) { window->installEventFilter(this); }
-  ~CursorLog() override { FWindow->removeEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    // The toolkit may report one change more than once.
-    if (event->type() == QEvent::CursorChange &&
-        (changes.empty() || changes.back().waiting != Waiting(FWindow))) {
-      changes.push_back({Waiting(FWindow), Texture->Width()});
-    }
-    return false;
-  }
-  static bool Waiting(QWidget* window) {
-    return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor;
-  }
-  std::vector<Change> changes;
-
- private:
-  QWidget* FWindow;
-};
-
-TEST_F(FormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
-  QWidget* window = cube::WidgetOf(*Form1);
+TEST_F(FormTest, TheWaitCursorIsGoneAfterALoadAndBeforeAnErrorIsShown) {
+  const cube::THeadlessForm& window = cube::headless::NativeOf(*Form1);
   std::vector<bool> waitingAtError;
   Application->OnException = [&](const std::string& message) {
     errors.push_back(message);
-    waitingAtError.push_back(CursorLog::Waiting(window));
+    waitingAtError.push_back(window.Busy());
   };
-  const Qt::CursorShape own = window->cursor().shape();
-  CursorLog log(window);
   AnswerDialog(Bitmap("64x32.bmp", 64, 32));
   Form1->Open1->Click();
-  using Change = CursorLog::Change;
-  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 0}, {false, 64}}));
-  EXPECT_EQ(window->cursor().shape(), own);
-
-  // A failed load gives the cursor back before the error is reported.
-  log.changes.clear();
+  EXPECT_FALSE(window.Busy());
   AnswerDialog(WriteFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
   Form1->Open1->Click();
-  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 64}}));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(waitingAtError, std::vector<bool>{false});
-
-  // A cursor of the window's own is kept; a cancelled dialog loads nothing and changes nothing.
-  window->setCursor(Qt::CrossCursor);
-  log.changes.clear();
-  AnswerDialog(Bitmap("8x8.bmp", 8, 8));
-  Form1->Open1->Click();
-  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 8}}));
-  EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
-  log.changes.clear();
-  AnswerDialog(std::nullopt);
-  Form1->Open1->Click();
-  EXPECT_TRUE(log.changes.empty());
+  EXPECT_FALSE(window.Busy());
 }
 
 TEST_F(FormTest, AnEmptyFileGivesAnEmptyTextureAndKeepsTheRanges) {
@@ -322,27 +279,28 @@ TEST_F(FormTest, AOnePixelImageMovesNoSliderAndKeepsTheStartUpExtents) {
   EXPECT_EQ(TexCoords, startUp);
 }
 
-// While "Open image" waits for the user (here its hook, which keeps events flowing as the modal
-// dialog does), the spin timer's ticks still turn the cube.
+// While "Open image" waits for the user (here its hook, in which intervals pass as they do
+// while the modal dialog is open), the spin timer's ticks still turn the cube.
 TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
   Form1->CheckBox1->Click();
   int ticksWhileWaiting = 0;
   TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) -> std::optional<std::string> {
     const int before = Form1->XTrackBar->Position();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form1->XTrackBar->Position() >= before + 2; }, 5000));
+    Interval();
+    Interval();
     ticksWhileWaiting = Form1->XTrackBar->Position() - before;
     return std::nullopt;
   };
   const int framesBefore = Frames();
   Form1->Open1->Click();
-  EXPECT_GE(ticksWhileWaiting, 2);
+  EXPECT_EQ(ticksWhileWaiting, 2);
   // A frame per tick, and the one "Open image" renders after the cancel.
   EXPECT_EQ(Frames(), framesBefore + ticksWhileWaiting + 1);
   Form1->CheckBox1->Click();
 }
 
 // A W or H step that notifies once, with no end of a gesture to render again after it (a
-// position the program sets, a wheel step), shows the texels of its own extents: the coverage
+// position the program sets, a wheel notch), shows the texels of its own extents: the coverage
 // is built here from the positions, not taken from what the handler left behind.
 TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
   AnswerDialog(Bitmap("coverage.bmp", 64, 32));
@@ -361,9 +319,7 @@ TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
   ExpectPresentedFrameShows(s, coverage(20, 31));
 
   const int frames = Frames();
-  QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(cube::SliderOf(*Form1->HTrackBar), &notch);
+  Slider(Form1->HTrackBar).Step(-1);
   EXPECT_EQ(Frames(), frames + 1);
   const int h = Form1->HTrackBar->Position();
   ASSERT_NE(h, 31);
@@ -391,34 +347,16 @@ TEST_F(FormTest, ViewSwitchesRenderOneFrameWithTheNewSetting) {
 }
 
 TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
-  Application->OnException = nullptr;  // the real box this time
+  Application->OnException = nullptr;  // the standard box this time
   Application->Title = "cube";
   AnswerDialog(WriteFile("broken.bmp", {'B', 'M', 1, 2, 3}));
-  QString text, title;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons;
-  // Owned by the window and above it, which stays on top: a window manager would otherwise
-  // be free to open the modal box hidden behind it.
-  const QWindow* owner = nullptr;
-  bool staysOnTop = false;
-  QTimer::singleShot(50, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      text = box->text();
-      title = box->windowTitle();
-      icon = box->icon();
-      buttons = box->standardButtons();
-      owner = box->windowHandle()->transientParent();
-      staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-      box->accept();
-    }
-  });
   Form1->Open1->Click();
-  EXPECT_EQ(text.toStdString(), "Bitmap image is not valid");
-  EXPECT_EQ(title.toStdString(), "cube");
-  EXPECT_EQ(icon, QMessageBox::Critical);
-  EXPECT_EQ(buttons, QMessageBox::Ok);
-  EXPECT_EQ(owner, cube::WidgetOf(*Form1)->windowHandle());
-  EXPECT_TRUE(staysOnTop);
+  const std::vector<cube::headless::TErrorBox>& boxes = cube::headless::ErrorBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Message, "Bitmap image is not valid");
+  EXPECT_EQ(boxes[0].Title, "cube");
+  // Above the window the user works in: the shown main form.
+  EXPECT_EQ(boxes[0].Owner, &Form1->Native());
   // Still working.
   Form1->PerspClick(Form1);
   EXPECT_EQ(Frames(), 2);

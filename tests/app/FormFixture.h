@@ -1,12 +1,9 @@
-// A fresh main window for each test, shown on the off-screen platform, with errors captured
-// instead of shown in a box, and the open dialog answered by the test.
+// A fresh main window for each test, shown on the headless platform, with errors captured
+// instead of shown in a box and the open dialog answered by the test. The controls are driven
+// through their headless native side, as a user drives real ones.
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <QBackingStore>
-#include <QImage>
-#include <QTest>
 
 #include <optional>
 #include <string>
@@ -15,18 +12,7 @@
 #include "app/Unit1.h"
 #include "support/SurfaceProbe.h"
 #include "window/Application.h"
-#include "window/qt/TrackBarSlider.h"
-#include "window/qt/Widgets.h"
-
-// What the window's backing store holds: what the window shows on screen.
-inline QImage ShownOnScreen(QWidget* window) {
-  QBackingStore* store = window->backingStore();
-  if (store == nullptr)
-    return {};
-  if (auto* image = dynamic_cast<QImage*>(store->paintDevice()))
-    return image->copy();
-  return {};
-}
+#include "window/headless/Headless.h"
 
 class FormTest : public ::testing::Test {
  protected:
@@ -35,13 +21,13 @@ class FormTest : public ::testing::Test {
     Application->CreateForm(Form1);
     ASSERT_NE(Form1, nullptr);
     Form1->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(cube::WidgetOf(*Form1)));
   }
   void TearDown() override {
     TOpenPictureDialog::ExecuteHook = nullptr;
     delete Form1;
     Form1 = nullptr;
     Application->OnException = nullptr;
+    cube::headless::ForgetErrorBoxes();
   }
 
   // Frames presented since the window was created.
@@ -51,6 +37,12 @@ class FormTest : public ::testing::Test {
   void AnswerDialog(std::optional<std::string> path) {
     TOpenPictureDialog::ExecuteHook = [path](TOpenPictureDialog&) { return path; };
   }
+
+  static cube::THeadlessTrackBar& Slider(const TTrackBar* bar) {
+    return cube::headless::NativeOf(*bar);
+  }
+  // The spin timer's interval passes: its tick, if it runs.
+  static void Interval() { cube::headless::AdvanceTime(40); }
 
   std::vector<std::string> errors;
 };

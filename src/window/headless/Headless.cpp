@@ -72,7 +72,8 @@ class THeadlessPlatform final : public TPlatform {
     return true;
   }
   void Run() override;
-  void Quit() override { FQuit = true; }
+  // Like a window system's: it ends a loop that runs, and none before it runs.
+  void Quit() override { FQuit = FRunning; }
   void Stop() override {}
 
   std::unique_ptr<TNativeForm> MakeForm(::TForm& Form) override {
@@ -124,6 +125,7 @@ class THeadlessPlatform final : public TPlatform {
   void AdvanceTime(int Milliseconds);
 
   std::string FProgramName;
+  bool FRunning = false;
   bool FQuit = false;
   int64_t FNow = 0;
   std::set<THeadlessTimer*> FTimers;
@@ -176,6 +178,7 @@ void THeadlessPlatform::AdvanceTime(int Milliseconds) {
 void THeadlessPlatform::Run() {
   using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
+  FRunning = true;
   while (!FQuit) {
     std::optional<int64_t> next;
     for (const THeadlessTimer* timer : FTimers)
@@ -188,6 +191,7 @@ void THeadlessPlatform::Run() {
     AdvanceTime(int(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
     last = now;
   }
+  FRunning = false;
   FQuit = false;
 }
 

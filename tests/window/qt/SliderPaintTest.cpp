@@ -2,7 +2,7 @@
 // a new slider at the same place, size and position looks like, with no trace of old thumbs.
 #include <QMouseEvent>
 
-#include "FormFixture.h"
+#include "QtFormFixture.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
-// The platform objects on their own: form creation order, slider rules, check box and timer
-// behaviour, and the window's device context.
+// The toolkit's controls on their own: a key moves the slider's widget and the stored position
+// alike, a click checks the box before OnClick runs, the toolkit's timer ticks only while
+// enabled, and the window's device context shows pixels only on a visible window.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
-#include "FormFixture.h"
+#include "QtFormFixture.h"
 #include "window/Application.h"
 #include "window/CheckBox.h"
 #include "window/Form.h"
@@ -40,27 +41,6 @@ class ProbeForm : public TForm {
   int ticks = 0;
 };
 
-class FailingForm : public TForm {
- public:
-  explicit FailingForm(TComponent* AOwner) : TForm(AOwner) {
-    OnCreate = TNotifyEvent(this, &FailingForm::Created);
-  }
-  void Created(TObject*) { throw std::runtime_error("Out of memory"); }
-};
-
-// Fails with something that is not a std::exception, in its creation handler or already while
-// it is being built.
-template <bool kInConstructor>
-class OddlyFailingForm : public TForm {
- public:
-  explicit OddlyFailingForm(TComponent* AOwner) : TForm(AOwner) {
-    if (kInConstructor)
-      throw 42;
-    OnCreate = TNotifyEvent(this, &OddlyFailingForm::Created);
-  }
-  void Created(TObject*) { throw 42; }
-};
-
 struct PlatformTest : ::testing::Test {
   void SetUp() override {
     Application->OnException = [this](const std::string& m) { errors.push_back(m); };
@@ -78,51 +58,26 @@ struct PlatformTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(PlatformTest, FormReferenceIsSetBeforeConstructionAndCreateRunsLast) {
-  EXPECT_TRUE(gProbe->referenceDuringConstruction);
-  EXPECT_TRUE(gProbe->componentsAtCreate);
-}
-
-TEST_F(PlatformTest, AFormWhoseCreationFailsIsReportedAndGone) {
-  FailingForm* failing = nullptr;
-  Application->CreateForm(failing);
-  EXPECT_EQ(failing, nullptr);
-  OddlyFailingForm<false>* failingHandler = nullptr;
-  Application->CreateForm(failingHandler);
-  EXPECT_EQ(failingHandler, nullptr);
-  OddlyFailingForm<true>* failingConstructor = nullptr;
-  Application->CreateForm(failingConstructor);
-  EXPECT_EQ(failingConstructor, nullptr);
-  const std::vector<std::string> expected = {"Out of memory", "Unknown exception",
-                                             "Unknown exception"};
-  EXPECT_EQ(errors, expected);
-}
-
-TEST_F(PlatformTest, TrackBarRules) {
+TEST_F(PlatformTest, TrackBarKeysMoveTheWidgetAndThePosition) {
   TTrackBar* t = gProbe->track;
-  EXPECT_EQ(t->Max(), 10);  // the slider's own default until a layout says otherwise
-  t->SetPosition(4);
-  t->SetPosition(4);
-  t->SetPosition(99);
-  t->SetMax(-3);  // below the minimum: ignored
-  t->SetMax(6);   // clamps the position: one notification
-  t->SetMax(8);   // does not move it: none
-  EXPECT_EQ(gProbe->log, "change 4;change 10;change 6;");
-  EXPECT_EQ(t->Max(), 8);
+  // What the program sets, the widget shows, range and all.
+  t->SetMax(8);
+  t->SetPosition(6);
+  EXPECT_EQ(cube::SliderOf(*t)->maximum(), 8);
+  EXPECT_EQ(cube::SliderOf(*t)->value(), 6);
+  // One key press is one scroll step and one notification; its release ends the gesture.
+  QTest::keyPress(cube::WidgetOf(*t), Qt::Key_Left);
+  EXPECT_EQ(gProbe->log, "change 6;change 5;");
+  QTest::keyRelease(cube::WidgetOf(*t), Qt::Key_Left);
+  EXPECT_EQ(gProbe->log, "change 6;change 5;change 5;");
 
   // An emptied binding: the slider still moves and keeps its position.
   t->OnChange = TNotifyEvent();
   t->SetPosition(2);
   QTest::keyClick(cube::WidgetOf(*t), Qt::Key_Right);
   EXPECT_EQ(t->Position(), 3);
-  EXPECT_EQ(gProbe->log, "change 4;change 10;change 6;");
+  EXPECT_EQ(gProbe->log, "change 6;change 5;change 5;");
   EXPECT_EQ(cube::SliderOf(*t)->value(), 3);
-}
-
-TEST_F(PlatformTest, ANotificationRaisedByTheProgramRunsBeforeTheSetterReturns) {
-  gProbe->track->OnChange = TNotifyEvent(gProbe, &ProbeForm::Changed);
-  gProbe->track->SetPosition(5);
-  EXPECT_EQ(gProbe->log, "change 5;");
 }
 
 TEST_F(PlatformTest, CheckBoxClickRunsAfterTheStateChanged) {

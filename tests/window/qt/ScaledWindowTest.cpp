@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "FormFixture.h"
+#include "QtFormFixture.h"
 
 namespace {
 

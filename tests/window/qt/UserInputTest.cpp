@@ -1,0 +1,263 @@
+// The controls as the toolkit's widgets report a user's work on them: keys, clicks, drags and the
+// wheel on the sliders, the toolkit's timer, the wait cursor and the error box, each reaching the
+// main window's handlers as the window layer's rules say.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <fstream>
+
+#include "QtFormFixture.h"
+#include "core/SampledTexture.h"
+#include "core/SceneRenderer.h"
+#include "support/BmpWriter.h"
+
+using namespace cube;
+
+namespace {
+
+std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const std::string path = ::testing::TempDir() + "cube_gui_" + name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+std::string Bitmap(const std::string& name, int32_t width, int32_t height) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  return WriteFile(name, WriteBmp(spec));
+}
+
+// The frame the renderer makes for these settings with the given texture coordinates (the
+// window's own unless said), compared inside the border ring (whose colour depends on the
+// surface's history).
+void ExpectPresentedFrameShows(const TSceneSettings& settings,
+                               const TTexCoords& coverage = TexCoords) {
+  TBmpSpeed expected(400, 400);
+  const TSampledTexture texture(Texture->TextureImage());
+  DrawScene(TScene{CubeModel, coverage, AngleStep, texture}, settings, expected);
+  const TBmpSpeed& shown = *Buffers[BackIndex ^ 1];
+  for (int y = 1; y < 399; ++y)
+    for (int x = 1; x < 399; ++x)
+      ASSERT_EQ(PixelAt(shown, x, y), PixelAt(expected, x, y))
+          << x << "," << y << " for X " << settings.X << " Y " << settings.Y << " Z " << settings.Z;
+}
+
+TSceneSettings Pose(int x, int y, int z) {
+  TSceneSettings s;
+  s.X = x;
+  s.Y = y;
+  s.Z = z;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
+  QWidget* slider = cube::WidgetOf(*Form1->XTrackBar);
+  QTest::keyPress(slider, Qt::Key_Right);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 1);
+  EXPECT_EQ(Frames(), 2);
+  ExpectPresentedFrameShows(Pose(1, 0, 0));
+  QTest::keyRelease(slider, Qt::Key_Right);
+  EXPECT_EQ(Frames(), 3);  // the gesture's end, although nothing moved
+  QTest::keyClick(slider, Qt::Key_PageUp);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 3);
+  EXPECT_EQ(Frames(), 5);
+  // At the minimum a step still notifies.
+  QTest::keyClick(slider, Qt::Key_Home);
+  QTest::keyClick(slider, Qt::Key_Left);
+  EXPECT_EQ(Form1->XTrackBar->Position(), 0);
+  EXPECT_EQ(Frames(), 9);
+}
+
+TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
+  cube::TTrackBarSlider* slider = cube::SliderOf(*Form1->XTrackBar);
+  // A click to the right of the thumb: one page step, then the end of the gesture.
+  QTest::mouseClick(slider, Qt::LeftButton, {},
+                    QPoint(slider->width() - 20, slider->HandleRect().center().y()));
+  EXPECT_EQ(Form1->XTrackBar->Position(), 2);
+  EXPECT_EQ(Frames(), 3);
+
+  // A drag: one frame per position the thumb passes, and one more at the release.
+  const QPoint grab = slider->HandleRect().center();
+  QTest::mousePress(slider, Qt::LeftButton, {}, grab);
+  int frames = Frames();
+  int moves = 0;
+  for (int dx = 20; dx <= 100; dx += 20) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(dx, 0)),
+                     slider->mapToGlobal(QPointF(grab + QPoint(dx, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(slider, &move);
+    ++moves;
+    EXPECT_EQ(Frames(), frames + moves) << "after move " << moves;
+    ExpectPresentedFrameShows(Pose(Form1->XTrackBar->Position(), 0, 0));
+  }
+  const int dragged = Form1->XTrackBar->Position();
+  EXPECT_GT(dragged, 20);
+  QTest::mouseRelease(slider, Qt::LeftButton, {}, grab + QPoint(100, 0));
+  EXPECT_EQ(Frames(), frames + moves + 1);
+  EXPECT_EQ(Form1->XTrackBar->Position(), dragged);
+}
+
+TEST_F(FormTest, RunningTimerRendersOneFramePerTickAndStopsWithItsSwitch) {
+  Form1->CheckBox1->Click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return Form1->XTrackBar->Position() >= 3; }, 5000));
+  Form1->CheckBox1->Click();
+  const int ticks = Form1->XTrackBar->Position();
+  EXPECT_EQ(Frames(), 1 + ticks);
+  EXPECT_EQ(Form1->YTrackBar->Position(), ticks);
+  // Switched off: three intervals pass without a tick.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return Form1->XTrackBar->Position() != ticks; }, 120));
+  EXPECT_EQ(Frames(), 1 + ticks);
+}
+
+// Every time the window's cursor turns into the wait cursor or back, with the texture's width at
+// that moment: a load between the two shows as a new width at the second.
+class CursorLog : public QObject {
+ public:
+  struct Change {
+    bool waiting;  // the wait cursor, or else the window's own
+    int32_t textureWidth;
+    friend bool operator==(const Change&, const Change&) = default;
+  };
+  explicit CursorLog(QWidget* window) : FWindow(window) { window->installEventFilter(this); }
+  ~CursorLog() override { FWindow->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The toolkit may report one change more than once.
+    if (event->type() == QEvent::CursorChange &&
+        (changes.empty() || changes.back().waiting != Waiting(FWindow))) {
+      changes.push_back({Waiting(FWindow), Texture->Width()});
+    }
+    return false;
+  }
+  static bool Waiting(QWidget* window) {
+    return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor;
+  }
+  std::vector<Change> changes;
+
+ private:
+  QWidget* FWindow;
+};
+
+TEST_F(FormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
+  QWidget* window = cube::WidgetOf(*Form1);
+  std::vector<bool> waitingAtError;
+  Application->OnException = [&](const std::string& message) {
+    errors.push_back(message);
+    waitingAtError.push_back(CursorLog::Waiting(window));
+  };
+  const Qt::CursorShape own = window->cursor().shape();
+  CursorLog log(window);
+  AnswerDialog(Bitmap("64x32.bmp", 64, 32));
+  Form1->Open1->Click();
+  using Change = CursorLog::Change;
+  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 0}, {false, 64}}));
+  EXPECT_EQ(window->cursor().shape(), own);
+
+  // A failed load gives the cursor back before the error is reported.
+  log.changes.clear();
+  AnswerDialog(WriteFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
+  Form1->Open1->Click();
+  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 64}}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(waitingAtError, std::vector<bool>{false});
+
+  // A cursor of the window's own is kept; a cancelled dialog loads nothing and changes nothing.
+  window->setCursor(Qt::CrossCursor);
+  log.changes.clear();
+  AnswerDialog(Bitmap("8x8.bmp", 8, 8));
+  Form1->Open1->Click();
+  EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 8}}));
+  EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
+  log.changes.clear();
+  AnswerDialog(std::nullopt);
+  Form1->Open1->Click();
+  EXPECT_TRUE(log.changes.empty());
+}
+
+// While "Open image" waits for the user (here its hook, which keeps events flowing as the modal
+// dialog does), the spin timer's ticks still turn the cube.
+TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
+  Form1->CheckBox1->Click();
+  int ticksWhileWaiting = 0;
+  TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) -> std::optional<std::string> {
+    const int before = Form1->XTrackBar->Position();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form1->XTrackBar->Position() >= before + 2; }, 5000));
+    ticksWhileWaiting = Form1->XTrackBar->Position() - before;
+    return std::nullopt;
+  };
+  const int framesBefore = Frames();
+  Form1->Open1->Click();
+  EXPECT_GE(ticksWhileWaiting, 2);
+  // A frame per tick, and the one "Open image" renders after the cancel.
+  EXPECT_EQ(Frames(), framesBefore + ticksWhileWaiting + 1);
+  Form1->CheckBox1->Click();
+}
+
+// A W or H step that notifies once, with no end of a gesture to render again after it (a
+// position the program sets, a wheel step), shows the texels of its own extents: the coverage
+// is built here from the positions, not taken from what the handler left behind.
+TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
+  AnswerDialog(Bitmap("coverage.bmp", 64, 32));
+  Form1->Open1->Click();
+  Form1->TexEn->Click();
+  TSceneSettings s;
+  s.Textured = true;
+  const auto coverage = [](int32_t w, int32_t h) {
+    TTexCoords built;
+    ::BuildTexCoords(built, w, h);
+    return built;
+  };
+  ASSERT_EQ(Form1->HTrackBar->Position(), 31);
+
+  Form1->WTrackBar->SetPosition(20);
+  ExpectPresentedFrameShows(s, coverage(20, 31));
+
+  const int frames = Frames();
+  QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(cube::SliderOf(*Form1->HTrackBar), &notch);
+  EXPECT_EQ(Frames(), frames + 1);
+  const int h = Form1->HTrackBar->Position();
+  ASSERT_NE(h, 31);
+  ExpectPresentedFrameShows(s, coverage(20, h));
+}
+
+TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
+  Application->OnException = nullptr;  // the real box this time
+  Application->Title = "cube";
+  AnswerDialog(WriteFile("broken.bmp", {'B', 'M', 1, 2, 3}));
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  // Owned by the window and above it, which stays on top: a window manager would otherwise
+  // be free to open the modal box hidden behind it.
+  const QWindow* owner = nullptr;
+  bool staysOnTop = false;
+  QTimer::singleShot(50, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      title = box->windowTitle();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      owner = box->windowHandle()->transientParent();
+      staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      box->accept();
+    }
+  });
+  Form1->Open1->Click();
+  EXPECT_EQ(text.toStdString(), "Bitmap image is not valid");
+  EXPECT_EQ(title.toStdString(), "cube");
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  EXPECT_EQ(buttons, QMessageBox::Ok);
+  EXPECT_EQ(owner, cube::WidgetOf(*Form1)->windowHandle());
+  EXPECT_TRUE(staysOnTop);
+  // Still working.
+  Form1->PerspClick(Form1);
+  EXPECT_EQ(Frames(), 2);
+}
