@@ -33,13 +33,11 @@ struct DIBSection {
 
 namespace {
 
-// The live sections, for the look-up of a block's share, who hears of their release, and who
-// waits for the display in GdiFlush.
+// The live sections, for the look-up of a block's share, and the displays that watch them.
 struct TSectionRegistry {
   std::mutex Lock;
   std::vector<const DIBSection*> Live;
-  std::function<void(uint64_t)> OnRelease;
-  std::function<void()> OnFlush;
+  std::vector<TSectionWatch*> Watches;
   std::atomic<uint64_t> LastSerial{0};
 };
 
@@ -112,15 +110,15 @@ bool DeleteObject(HBITMAP Object) {
 #else
   if (Object->Memory.FileDescriptor >= 0) {
     TSectionRegistry& registry = Registry();
-    std::function<void(uint64_t)> onRelease;
+    std::vector<TSectionWatch*> watches;
     {
       const std::lock_guard<std::mutex> hold(registry.Lock);
       registry.Live.erase(std::find(registry.Live.begin(), registry.Live.end(), Object));
-      onRelease = registry.OnRelease;
+      watches = registry.Watches;
     }
-    // Outside the lock: the handler may well look up other sections.
-    if (onRelease)
-      onRelease(Object->Serial);
+    // Outside the lock: a watcher may well look up other sections.
+    for (TSectionWatch* watch : watches)
+      watch->Released(Object->Serial);
   }
   ReleaseSectionMemory(Object->Memory);
 #endif
@@ -151,27 +149,29 @@ std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes) 
 #endif
 }
 
-void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler) {
+TSectionWatch::TSectionWatch(std::function<void(uint64_t Serial)> Released,
+                             std::function<void()> Flush)
+    : FReleased(std::move(Released)), FFlush(std::move(Flush)) {
   TSectionRegistry& registry = Registry();
   const std::lock_guard<std::mutex> hold(registry.Lock);
-  registry.OnRelease = std::move(Handler);
+  registry.Watches.push_back(this);
+}
+
+TSectionWatch::~TSectionWatch() {
+  TSectionRegistry& registry = Registry();
+  const std::lock_guard<std::mutex> hold(registry.Lock);
+  std::erase(registry.Watches, this);
 }
 
 void GdiFlush() {
   TSectionRegistry& registry = Registry();
-  std::function<void()> onFlush;
+  std::vector<TSectionWatch*> watches;
   {
     const std::lock_guard<std::mutex> hold(registry.Lock);
-    onFlush = registry.OnFlush;
+    watches = registry.Watches;
   }
-  if (onFlush)
-    onFlush();
-}
-
-void SetGdiFlushHandler(std::function<void()> Handler) {
-  TSectionRegistry& registry = Registry();
-  const std::lock_guard<std::mutex> hold(registry.Lock);
-  registry.OnFlush = std::move(Handler);
+  for (const TSectionWatch* watch : watches)
+    watch->Flush();
 }
 
 int SetDIBitsToDevice(HDC hdc, int XDest, int YDest, DWORD Width, DWORD Height, int XSrc, int YSrc,

@@ -90,18 +90,36 @@ struct TSectionShare {
 // that can be shared; nothing otherwise.
 std::optional<TSectionShare> FindSectionShare(const void* Pixels, size_t Bytes);
 
-// Handler is called with the Serial of every section released from now on, before its memory
-// goes, so that whoever mapped that memory elsewhere can let it go; an empty one stops the calls.
-void SetSectionReleaseHandler(std::function<void(uint64_t Serial)> Handler);
+// A display that goes on reading sections' memory after their blocks were handed over (it maps
+// the memory files), watching the sections for as long as the watch lives; any number of
+// displays at a time, each with a watch of its own.
+class TSectionWatch {
+ public:
+  // Released is called with the Serial of every section released, before its memory goes, so
+  // that whoever mapped it elsewhere can let it go. Flush, when given, is called in every
+  // GdiFlush and returns once the display has finished with every block it was handed but the
+  // last one each window shows.
+  explicit TSectionWatch(std::function<void(uint64_t Serial)> Released,
+                         std::function<void()> Flush = {});
+  ~TSectionWatch();
+  TSectionWatch(const TSectionWatch&) = delete;
+  TSectionWatch& operator=(const TSectionWatch&) = delete;
 
-// Waits until the display has finished with every block handed over but the last one each window
-// shows, so that the sections they lie in may be drawn into again. Returns at once where the
-// display has read a block by the time its hand-over returns.
+  void Released(uint64_t Serial) const { FReleased(Serial); }
+  void Flush() const {
+    if (FFlush)
+      FFlush();
+  }
+
+ private:
+  std::function<void(uint64_t)> FReleased;
+  std::function<void()> FFlush;
+};
+
+// Waits until the displays have finished with every block handed over but the last one each
+// window shows, so that the sections they lie in may be drawn into again. Returns at once where
+// every display has read a block by the time its hand-over returns.
 void GdiFlush();
-
-// Handler runs in every GdiFlush from now on: the display that keeps reading blocks after their
-// hand-over waits there; an empty one stops the calls.
-void SetGdiFlushHandler(std::function<void()> Handler);
 
 // Allocates the pixel memory described by Info (32 bits per pixel, BI_RGB, either row order)
 // and stores its address in *Bits. On failure returns 0 and sets *Bits to nullptr. The memory is

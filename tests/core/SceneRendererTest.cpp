@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <memory>
 #include <vector>
 
 #include "core/FrameRate.h"
@@ -94,7 +95,7 @@ TEST(SceneRenderer, WaitsForTheDisplayBeforeItDrawsIntoTheBackBuffer) {
   TImageDeviceContext dc(400, 400);
   constexpr uint32_t kUntouched = 0x00ABCDEF;
   std::vector<const TBmpSpeed*> asked;
-  SetGdiFlushHandler([&] {
+  auto display = std::make_unique<TSectionWatch>([](uint64_t) {}, [&] {
     const TBmpSpeed& back = *scene.buffers[scene.backIndex];
     EXPECT_EQ(PixelAt(back, 0, 0), kUntouched) << "drawn into before the wait";
     EXPECT_EQ(PixelAt(back, 200, 200), kUntouched) << "drawn into before the wait";
@@ -107,7 +108,7 @@ TEST(SceneRenderer, WaitsForTheDisplayBeforeItDrawsIntoTheBackBuffer) {
     scene.b1.SetPixel(200, 200, kUntouched);
     scene.Render(TSceneSettings{}, &dc);
   }
-  SetGdiFlushHandler({});
+  display.reset();
   EXPECT_EQ(asked, (std::vector<const TBmpSpeed*>{&scene.b0, &scene.b1, &scene.b0}));
 }
 

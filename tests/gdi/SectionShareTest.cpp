@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/BmpSpeed.h"
@@ -55,9 +56,11 @@ TEST(SectionShare, ABlockOfASurfaceIsFoundWhereItLiesInTheMemoryFile) {
   munmap(view, share->FileBytes);
 }
 
-TEST(SectionShare, ReleasedSectionsAreReportedAndForgotten) {
-  std::vector<uint64_t> released;
-  SetSectionReleaseHandler([&](uint64_t Serial) { released.push_back(Serial); });
+TEST(SectionShare, ReleasedSectionsAreReportedToEveryWatchAndForgotten) {
+  std::vector<uint64_t> released, alsoReleased;
+  auto watch = std::make_unique<TSectionWatch>([&](uint64_t Serial) { released.push_back(Serial); });
+  // A second display's watch does not replace the first one.
+  const TSectionWatch other([&](uint64_t Serial) { alsoReleased.push_back(Serial); });
   auto* first = new TBmpSpeed(8, 8);
   auto* second = new TBmpSpeed(8, 8);
   const auto firstShare = FindSectionShare(first->Bits(), 4);
@@ -68,12 +71,15 @@ TEST(SectionShare, ReleasedSectionsAreReportedAndForgotten) {
   const uint8_t* firstBits = first->Bits();
   delete first;
   EXPECT_EQ(released, std::vector<uint64_t>{firstShare->Serial});
+  EXPECT_EQ(alsoReleased, released);
   EXPECT_FALSE(FindSectionShare(firstBits, 4));
   EXPECT_TRUE(FindSectionShare(second->Bits(), 4));
 
-  SetSectionReleaseHandler({});
+  // A watch that has gone hears of nothing more.
+  watch.reset();
   delete second;
   EXPECT_EQ(released.size(), 1u);
+  EXPECT_EQ(alsoReleased, (std::vector<uint64_t>{firstShare->Serial, secondShare->Serial}));
 }
 
 TEST(SectionMemoryDeathTest, AStoreOffEitherEndFaults) {

@@ -127,8 +127,10 @@ TWaylandFramePresenter::TWaylandFramePresenter(wl_display* Display)
       FLoopWaits = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock,
                                     [this] { TakeReleases(); });
     }
-    SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
-    SetGdiFlushHandler([this] { WaitForReleases(); });
+    // A section's buffers go with it; before a frame is drawn, the compositor lets go of those
+    // it no longer shows.
+    FWatch = std::make_unique<TSectionWatch>([this](uint64_t Serial) { SectionReleased(Serial); },
+                                             [this] { WaitForReleases(); });
     FSender = std::make_unique<TRequestSender>([display = FDisplay] { wl_display_flush(display); });
   }
 }
@@ -141,10 +143,7 @@ TWaylandFramePresenter::~TWaylandFramePresenter() {
     area->Destroy();
     area->FPresenter = nullptr;
   }
-  if (FUsable) {
-    SetGdiFlushHandler({});
-    SetSectionReleaseHandler({});
-  }
+  FWatch.reset();
   for (auto& [serial, section] : FSections) {
     for (auto& [key, buffer] : section.Buffers)
       DestroyBuffer(*buffer);

@@ -159,6 +159,7 @@ class TWaylandFramePresenter {
   };
   std::map<uint64_t, TSection> FSections;   // by section serial
   std::unique_ptr<TRequestSender> FSender;  // writes the frames' commits
+  std::unique_ptr<TSectionWatch> FWatch;
   std::set<TWaylandFrameArea*> FAreas;
   QMetaObject::Connection FLoopWaits;
 };

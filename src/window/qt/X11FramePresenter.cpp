@@ -133,7 +133,7 @@ TX11FramePresenter::TX11FramePresenter(xcb_connection_t* Connection, int ScreenN
   xcb_change_gc(c, gc, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
   xcb_flush(c);
   FGc = gc;
-  SetSectionReleaseHandler([this](uint64_t Serial) { SectionReleased(Serial); });
+  FWatch = std::make_unique<TSectionWatch>([this](uint64_t Serial) { SectionReleased(Serial); });
   // Completions are taken as they come, between frames, so that a put rarely waits for one.
   FEvents = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c), QSocketNotifier::Read);
   QObject::connect(FEvents.get(), &QSocketNotifier::activated, [this] { TakeEvents(); });
@@ -142,7 +142,7 @@ TX11FramePresenter::TX11FramePresenter(xcb_connection_t* Connection, int ScreenN
 
 TX11FramePresenter::~TX11FramePresenter() {
   FSender.reset();
-  SetSectionReleaseHandler({});
+  FWatch.reset();
   FEvents.reset();
   Finish();
   if (Usable()) {

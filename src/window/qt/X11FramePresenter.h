@@ -85,6 +85,8 @@ class TX11FramePresenter {
   std::optional<TPending> FPending;
   std::unique_ptr<QSocketNotifier> FEvents;
   std::unique_ptr<TRequestSender> FSender;  // writes the puts
+  // Lets the server's name for a section's memory go with the section.
+  std::unique_ptr<TSectionWatch> FWatch;
 };
 
 }  // namespace cube

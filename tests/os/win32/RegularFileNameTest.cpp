@@ -151,7 +151,7 @@ class PipeServer {
 
 // A folder whose name is not ASCII, and one so deep that the file's path is longer than
 // MAX_PATH: the file loads, and a missing one is named in the message as it was given.
-TEST(BitmapFileName, NamesBeyondAsciiAndMaxPathLoad) {
+TEST(RegularFileName, NamesBeyondAsciiAndMaxPathLoad) {
   struct Case {
     const char* what;
     std::vector<std::string> folders;
@@ -180,7 +180,7 @@ TEST(BitmapFileName, NamesBeyondAsciiAndMaxPathLoad) {
   }
 }
 
-TEST(BitmapFileName, NamesThatAreNoRegularFileAreRefused) {
+TEST(RegularFileName, NamesThatAreNoRegularFileAreRefused) {
   Folder folder({"names"});
   TBitmap b;
   b.LoadFromFile(folder.Write("seven.bmp", Picture(7)));
@@ -217,7 +217,7 @@ TEST(BitmapFileName, NamesThatAreNoRegularFileAreRefused) {
 
 // Another program holds the file and shares it with nobody: refused at once, not waited for;
 // once it lets go, the file loads.
-TEST(BitmapFileName, AFileHeldWithoutSharingIsRefusedUntilReleased) {
+TEST(RegularFileName, AFileHeldWithoutSharingIsRefusedUntilReleased) {
   Folder folder({"held"});
   const std::string path = folder.Write("held.bmp", Picture(5));
   TBitmap b;
