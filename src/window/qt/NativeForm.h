@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "window/Platform.h"
-#include "window/qt/WidgetDeviceContext.h"
+#include "window/qt/WindowDeviceContext.h"
 
 class QPaintEvent;
 class TForm;

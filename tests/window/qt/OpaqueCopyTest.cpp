@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "window/qt/WidgetDeviceContext.h"
+#include "window/qt/OpaqueCopy.h"
 
 using namespace cube;
 
