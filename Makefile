@@ -32,8 +32,8 @@ TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-d
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \
                     $(WINDOWS_PACKAGES)
 
-.PHONY: all build run package windows package-windows test test-release test-asan test-soft \
-        test-aarch64 test-windows \
+.PHONY: all build run package windows package-windows check check-format test test-release \
+        test-asan test-soft test-aarch64 test-windows \
         fuzz fuzz-short fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 \
         deps-windows clean
 
@@ -65,7 +65,21 @@ run: deps-run build
 package: deps-package build
 	cmake --build $(RELEASE) --target package
 
-test: deps-test test-release test-windows test-asan test-soft test-aarch64 fuzz-short
+test: deps-test check-format test-release test-windows test-asan test-soft test-aarch64 fuzz-short
+
+# The edit-test loop: builds the release tree with its tests and runs the unit and window tests
+# (ctest -L; the labels are listed in tests/CMakeLists.txt), in seconds. Assumes what make test
+# installs is there.
+check: $(RELEASE)/build.ninja
+	cmake -S . -B $(RELEASE) -DCUBE_TESTS=ON
+	cmake --build $(RELEASE)
+	cd $(RELEASE) && ctest -L '^(unit|window)$$' -j$$(nproc) --output-on-failure --timeout $(TEST_TIMEOUT)
+
+# Every C++ file as the repository's .clang-format lays it out.
+check-format:
+	@scripts/ensure-packages clang-format
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	@echo "Every C++ file is formatted"
 
 # The benchmarks are built as well, so that they keep compiling.
 test-release: $(RELEASE)/build.ninja

@@ -9,8 +9,9 @@
 // the X, Y, Z, W and H sliders set in that order (a slider notifies only when it moves), the
 // check boxes clicked ("Persp", "Mesh" to clear it, "Textured"), then --bench ticks of the spin
 // timer back to back, each frame copied into the window as a window's would be. The frame the
-// window received last goes to OUT: a 32-bit top-down BMP holding its bytes as they are, or a PNG. With --icon, OUT is a PNG of SIZE x SIZE pixels with
-// the cube alone on a transparent ground: the program's icon is made this way.
+// window received last goes to OUT: a 32-bit top-down BMP holding its bytes as they are, or a PNG.
+// With --icon, OUT is a PNG of SIZE x SIZE pixels with the cube alone on a transparent ground: the
+// program's icon is made this way.
 #include <charconv>
 #include <chrono>
 #include <cstdio>

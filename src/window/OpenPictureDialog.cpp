@@ -47,7 +47,9 @@ bool TOpenPictureDialog::Execute() {
     std::pair<std::string, std::string> last;
     if (!FileName.empty())
       last = cube::SplitPath(cube::AbsolutePath(FileName));
-    request.StartFolder = !FLastDir.empty() ? FLastDir : !last.first.empty() ? last.first : InitialDir;
+    request.StartFolder = !FLastDir.empty()     ? FLastDir
+                          : !last.first.empty() ? last.first
+                                                : InitialDir;
     // The file chosen last is selected again where the dialog starts beside it.
     if (!last.second.empty() && last.first == request.StartFolder)
       request.Selected = last.second;

@@ -91,7 +91,7 @@ TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
   EXPECT_EQ(Form1->XTrackBar->Position(), 1);
   EXPECT_EQ(Frames(), 2);
   ExpectPresentedFrameShows(Pose(1, 0, 0));
-  slider.EndGesture();  // and comes up again
+  slider.EndGesture();     // and comes up again
   EXPECT_EQ(Frames(), 3);  // the gesture's end, although nothing moved
   slider.Step(Form1->XTrackBar->PageSize());
   slider.EndGesture();

@@ -138,8 +138,8 @@ TEST_F(FormTest, StartUpStateAndCaption) {
   EXPECT_NE(Form1->Caption(), kInitialCaption);
   EXPECT_EQ(headless::NativeOf(*Form1).Caption(), Form1->Caption());
   const std::string separator = UserDecimalSeparator();
-  EXPECT_TRUE(std::regex_match(Form1->Caption(),
-                               std::regex("[0-9]+\\" + separator + "[0-9]{2} FPS")))
+  EXPECT_TRUE(
+      std::regex_match(Form1->Caption(), std::regex("[0-9]+\\" + separator + "[0-9]{2} FPS")))
       << Form1->Caption();
   TTexCoords startUp;
   ::BuildTexCoords(startUp, 199, 199);

@@ -5,8 +5,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <random>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/FrameRate.h"
@@ -95,12 +95,14 @@ TEST(SceneRenderer, WaitsForTheDisplayBeforeItDrawsIntoTheBackBuffer) {
   TImageDeviceContext dc(400, 400);
   constexpr uint32_t kUntouched = 0x00ABCDEF;
   std::vector<const TBmpSpeed*> asked;
-  auto display = std::make_unique<TSectionWatch>([](uint64_t) {}, [&] {
-    const TBmpSpeed& back = *scene.buffers[scene.backIndex];
-    EXPECT_EQ(PixelAt(back, 0, 0), kUntouched) << "drawn into before the wait";
-    EXPECT_EQ(PixelAt(back, 200, 200), kUntouched) << "drawn into before the wait";
-    asked.push_back(&back);
-  });
+  auto display = std::make_unique<TSectionWatch>(
+      [](uint64_t) {},
+      [&] {
+        const TBmpSpeed& back = *scene.buffers[scene.backIndex];
+        EXPECT_EQ(PixelAt(back, 0, 0), kUntouched) << "drawn into before the wait";
+        EXPECT_EQ(PixelAt(back, 200, 200), kUntouched) << "drawn into before the wait";
+        asked.push_back(&back);
+      });
   for (int frame = 0; frame < 3; ++frame) {
     scene.b0.SetPixel(0, 0, kUntouched);
     scene.b0.SetPixel(200, 200, kUntouched);

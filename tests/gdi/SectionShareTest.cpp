@@ -58,7 +58,8 @@ TEST(SectionShare, ABlockOfASurfaceIsFoundWhereItLiesInTheMemoryFile) {
 
 TEST(SectionShare, ReleasedSectionsAreReportedToEveryWatchAndForgotten) {
   std::vector<uint64_t> released, alsoReleased;
-  auto watch = std::make_unique<TSectionWatch>([&](uint64_t Serial) { released.push_back(Serial); });
+  auto watch =
+      std::make_unique<TSectionWatch>([&](uint64_t Serial) { released.push_back(Serial); });
   // A second display's watch does not replace the first one.
   const TSectionWatch other([&](uint64_t Serial) { alsoReleased.push_back(Serial); });
   auto* first = new TBmpSpeed(8, 8);

@@ -158,7 +158,7 @@ TEST_F(ControlRules, AnEmptiedBindingLeavesTheSliderMovingSilentlyUntilBoundAgai
 
 TEST_F(ControlRules, CheckBoxClickRunsAfterTheStateChanged) {
   gProbe->box->OnClick = TNotifyEvent(gProbe, &ProbeForm::Clicked);
-  gProbe->box->Click();                         // the program's click
+  gProbe->box->Click();                            // the program's click
   cube::headless::NativeOf(*gProbe->box).Click();  // the user's
   gProbe->box->SetChecked(true);
   gProbe->box->SetChecked(true);  // no change: no click

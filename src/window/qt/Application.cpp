@@ -7,8 +7,8 @@
 
 #include "window/qt/NativeForm.h"
 #include "window/qt/PlatformChoice.h"
-#include "window/qt/ToolkitPlatform.h"
 #include "window/qt/SharedIconStyle.h"
+#include "window/qt/ToolkitPlatform.h"
 #include "window/qt/WaylandDisplay.h"
 #include "window/qt/Widgets.h"
 #include "window/qt/WindowPlacement.h"
@@ -24,8 +24,7 @@ std::string gProgramName = "cube";
 // tool that renders without a display; the toolkit's errors are.
 void QuietToolkit(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtCriticalMsg || type == QtFatalMsg)
-    std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(),
-                 message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", gProgramName.c_str(), message.toLocal8Bit().constData());
 }
 
 // The icon compiled into the program, as icon/<size>.png among its resources; none in a binary

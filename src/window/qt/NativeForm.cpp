@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "window/qt/AnnouncedFrame.h"
 #include "window/Form.h"
+#include "window/qt/AnnouncedFrame.h"
 #include "window/qt/NativeControls.h"
 #include "window/qt/Widgets.h"
 #include "window/qt/WindowPlacement.h"
@@ -42,8 +42,7 @@ bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event) {
   return false;
 }
 
-TQtForm::TQtForm(TForm& Form)
-    : FForm(Form), FWidget(new TFormWidget(this)), FWindowDC(FWidget) {
+TQtForm::TQtForm(TForm& Form) : FForm(Form), FWidget(new TFormWidget(this)), FWindowDC(FWidget) {
   FWindowDC.OnFrameAreaExposed = [this](TDeviceContext& FrameArea) { PaintFrameArea(FrameArea); };
   // Every paint covers its whole area itself (the frame, or the form's colour), so nothing is
   // painted twice.
@@ -221,7 +220,6 @@ void TQtForm::Moved() {
     MoveFrameTo(wanted);
   }
 }
-
 
 void TQtForm::ShowCaption(const std::string& Caption) {
   FWidget->setWindowTitle(QString::fromStdString(Caption));

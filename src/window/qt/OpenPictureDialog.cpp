@@ -53,7 +53,8 @@ std::string cube::ToolkitNameFilters(
 namespace cube {
 
 TOpenDialogAnswer TQtPlatform::ShowOpenDialog(const TOpenDialogRequest& Request) {
-  QWidget* parent = Request.Owner != nullptr ? static_cast<TQtForm*>(Request.Owner)->Widget() : nullptr;
+  QWidget* parent =
+      Request.Owner != nullptr ? static_cast<TQtForm*>(Request.Owner)->Widget() : nullptr;
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview lives in our own layout
   dialog.setFileMode(QFileDialog::ExistingFile);

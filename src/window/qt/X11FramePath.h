@@ -46,7 +46,7 @@ class TX11FramePath final : public TFramePath {
   const std::function<void(TDeviceContext&)>& FOnExposed;
   // A child of FWidget, which takes it along when it goes first.
   QPointer<TFrameView> FFrameArea;
-  bool FAccepted = false;            // its window shows words as they are
+  bool FAccepted = false;  // its window shows words as they are
   bool FPlaced = false;
   bool FGivenUp = false;
 };

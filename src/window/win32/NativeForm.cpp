@@ -113,8 +113,8 @@ void TWin32Form::ShowStyle(TFormBorderStyle Border, TFormStyle Style) {
   SetWindowLongPtrW(FHandle, GWL_STYLE, LONG_PTR(style | WS_CLIPCHILDREN) | visible);
   SetWindowLongPtrW(FHandle, GWL_EXSTYLE, LONG_PTR(exStyle));
   const SIZE outer = OuterSize();
-  SetWindowPos(FHandle, FStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0,
-               outer.cx, outer.cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(FHandle, FStyle == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, outer.cx,
+               outer.cy, SWP_NOMOVE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TWin32Form::ShowClientSize(int Width, int Height) {
@@ -181,7 +181,7 @@ bool TWin32Form::TabKey(HWND From, bool Backward) {
 }
 
 void TWin32Form::PutBlock(::HDC Dc, int32_t X, int32_t Y, int32_t Width, int32_t Height,
-                         const uint32_t* Pixels, int32_t RowBytes) const {
+                          const uint32_t* Pixels, int32_t RowBytes) const {
   if (FDpi == 96) {
     win32::SetBitsToDevice(Dc, X, Y, Width, Height, Pixels, RowBytes);
     return;
@@ -363,7 +363,6 @@ void TWin32Control::Relayout() {
                SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(FHandle, nullptr, TRUE);
 }
-
 
 void TWin32Form::ShowTabOrder(const std::vector<TNativeControl*>& Chain) {
   // The chain is the form's own: the controls' stacking follows their creation, not the tabs.

@@ -28,7 +28,7 @@ inline QImage ShownOnScreen(QWidget* window) {
   return {};
 }
 
-class FormTest : public ::testing::Test {
+class QtFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Application->OnException = [this](const std::string& message) { errors.push_back(message); };

@@ -24,7 +24,7 @@ struct Expected {
 
 }  // namespace
 
-TEST_F(FormTest, WindowIsAFixedToolWindowThatStaysOnTop) {
+TEST_F(QtFormTest, WindowIsAFixedToolWindowThatStaysOnTop) {
   QWidget* w = cube::WidgetOf(*Form1);
   EXPECT_EQ(w->size(), QSize(394, 580));
   EXPECT_EQ(w->minimumSize(), QSize(394, 580));
@@ -38,7 +38,7 @@ TEST_F(FormTest, WindowIsAFixedToolWindowThatStaysOnTop) {
   EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
 }
 
-TEST_F(FormTest, SeventeenComponentsAtTheirPlacesInTabOrder) {
+TEST_F(QtFormTest, SeventeenComponentsAtTheirPlacesInTabOrder) {
   const Expected controls[] = {
       // Labels size themselves to their captions: "X" and "Y" reach 8 pixels in our font.
       {Form1->Label1, "X", 4, 425, 8, 13, -1},
@@ -105,7 +105,7 @@ TEST_F(FormTest, SeventeenComponentsAtTheirPlacesInTabOrder) {
   EXPECT_EQ(Form1->HTrackBar->Top() + 33 - Form1->ClientHeight(), 4);
 }
 
-TEST_F(FormTest, ControlSettingsOfTheLayout) {
+TEST_F(QtFormTest, ControlSettingsOfTheLayout) {
   for (TTrackBar* t : {Form1->XTrackBar, Form1->YTrackBar, Form1->ZTrackBar}) {
     EXPECT_EQ(t->Min(), 0);
     EXPECT_EQ(t->Max(), 360);
@@ -127,7 +127,8 @@ TEST_F(FormTest, ControlSettingsOfTheLayout) {
   EXPECT_FALSE(Form1->Timer1->Enabled());
   EXPECT_EQ(Form1->Timer1->Interval(), 40);
   EXPECT_EQ(Form1->OpenPictureDialog1->Filter, "Bitmaps (*.bmp)|*.bmp");
-  EXPECT_EQ(ToolkitNameFilters(FilterEntries(Form1->OpenPictureDialog1->Filter)), "Bitmaps (*.bmp)");
+  EXPECT_EQ(ToolkitNameFilters(FilterEntries(Form1->OpenPictureDialog1->Filter)),
+            "Bitmaps (*.bmp)");
   // The bindings of the layout.
   const TNotifyEvent change(Form1, &TForm1::XTrackBarChange);
   for (TTrackBar* t :
@@ -137,7 +138,7 @@ TEST_F(FormTest, ControlSettingsOfTheLayout) {
 }
 
 // Run with a ',' locale by the test list: the caption uses the user's separator.
-TEST_F(FormTest, CaptionUsesTheUsersDecimalSeparator) {
+TEST_F(QtFormTest, CaptionUsesTheUsersDecimalSeparator) {
   const char* expected = std::getenv("CUBE_EXPECT_SEPARATOR");
   if (expected == nullptr)
     GTEST_SKIP() << "run by the test list with a chosen locale";
@@ -147,7 +148,7 @@ TEST_F(FormTest, CaptionUsesTheUsersDecimalSeparator) {
   EXPECT_EQ(caption.substr(caption.size() - 4), " FPS");
 }
 
-TEST_F(FormTest, PaintShowsTheLastPresentedFrameWithoutRendering) {
+TEST_F(QtFormTest, PaintShowsTheLastPresentedFrameWithoutRendering) {
   const int before = Frames();
   const uint8_t backBefore = BackIndex;
   const QImage shown = cube::WidgetOf(*Form1)->grab(QRect(0, 0, 394, 400)).toImage();
@@ -162,7 +163,7 @@ TEST_F(FormTest, PaintShowsTheLastPresentedFrameWithoutRendering) {
     }
 }
 
-TEST_F(FormTest, EveryFrameIsWhatTheWindowShowsUntilTheNext) {
+TEST_F(QtFormTest, EveryFrameIsWhatTheWindowShowsUntilTheNext) {
   for (const int x : {30, 31}) {
     Form1->XTrackBar->SetPosition(x);
     const QImage shown = ShownOnScreen(cube::WidgetOf(*Form1));
@@ -176,7 +177,7 @@ TEST_F(FormTest, EveryFrameIsWhatTheWindowShowsUntilTheNext) {
   }
 }
 
-TEST_F(FormTest, ClosingIsApprovedAndReleasesOnlyOnDestruction) {
+TEST_F(QtFormTest, ClosingIsApprovedAndReleasesOnlyOnDestruction) {
   Form1->CheckBox1->Click();  // closing while the timer runs
   Form1->Close();
   EXPECT_FALSE(Form1->Visible());

@@ -50,7 +50,7 @@ QString CaptionOf(QWidget* control) {
 
 }  // namespace
 
-TEST_F(FormTest, ScaledWindowKeepsTheLayoutInLogicalPixels) {
+TEST_F(QtFormTest, ScaledWindowKeepsTheLayoutInLogicalPixels) {
   QWidget* w = cube::WidgetOf(*Form1);
   const qreal ratio = w->devicePixelRatioF();
   const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
@@ -66,7 +66,7 @@ TEST_F(FormTest, ScaledWindowKeepsTheLayoutInLogicalPixels) {
   EXPECT_EQ(cube::WidgetOf(*Form1->HTrackBar)->geometry(), QRect(16, 551, 374, 33));
 }
 
-TEST_F(FormTest, EveryCaptionFitsItsControl) {
+TEST_F(QtFormTest, EveryCaptionFitsItsControl) {
   const std::vector<TControl*> captioned = {
       Form1->Label1,    Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label5,
       Form1->CheckBox1, Form1->MeshEn, Form1->TexEn,  Form1->Persp,  Form1->Open1};
@@ -84,7 +84,7 @@ TEST_F(FormTest, EveryCaptionFitsItsControl) {
   }
 }
 
-TEST_F(FormTest, FramePixelsShowAsWholeBlocksOfDevicePixels) {
+TEST_F(QtFormTest, FramePixelsShowAsWholeBlocksOfDevicePixels) {
   // A block whose every word names its own place shows which frame pixel each device pixel
   // took, through the same path as a frame.
   std::vector<uint32_t> places(400 * 400);

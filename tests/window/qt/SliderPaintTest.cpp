@@ -54,7 +54,7 @@ QImage FreshLook(TTrackBar* original) {
 
 }  // namespace
 
-TEST_F(FormTest, SlidersLookFreshAfterDragsKeysAndTicks) {
+TEST_F(QtFormTest, SlidersLookFreshAfterDragsKeysAndTicks) {
   Drag(cube::SliderOf(*Form1->XTrackBar), 120);
   Drag(cube::SliderOf(*Form1->YTrackBar), 60);
   Drag(cube::SliderOf(*Form1->ZTrackBar), -30);

@@ -57,7 +57,7 @@ TSceneSettings Pose(int x, int y, int z) {
 
 }  // namespace
 
-TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
+TEST_F(QtFormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
   QWidget* slider = cube::WidgetOf(*Form1->XTrackBar);
   QTest::keyPress(slider, Qt::Key_Right);
   EXPECT_EQ(Form1->XTrackBar->Position(), 1);
@@ -75,7 +75,7 @@ TEST_F(FormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
   EXPECT_EQ(Frames(), 9);
 }
 
-TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
+TEST_F(QtFormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
   cube::TTrackBarSlider* slider = cube::SliderOf(*Form1->XTrackBar);
   // A click to the right of the thumb: one page step, then the end of the gesture.
   QTest::mouseClick(slider, Qt::LeftButton, {},
@@ -104,7 +104,7 @@ TEST_F(FormTest, ClickOnTheBarPagesAndDraggingFollowsTheThumb) {
   EXPECT_EQ(Form1->XTrackBar->Position(), dragged);
 }
 
-TEST_F(FormTest, RunningTimerRendersOneFramePerTickAndStopsWithItsSwitch) {
+TEST_F(QtFormTest, RunningTimerRendersOneFramePerTickAndStopsWithItsSwitch) {
   Form1->CheckBox1->Click();
   ASSERT_TRUE(QTest::qWaitFor([] { return Form1->XTrackBar->Position() >= 3; }, 5000));
   Form1->CheckBox1->Click();
@@ -144,7 +144,7 @@ class CursorLog : public QObject {
   QWidget* FWindow;
 };
 
-TEST_F(FormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
+TEST_F(QtFormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
   QWidget* window = cube::WidgetOf(*Form1);
   std::vector<bool> waitingAtError;
   Application->OnException = [&](const std::string& message) {
@@ -182,7 +182,7 @@ TEST_F(FormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
 
 // While "Open image" waits for the user (here its hook, which keeps events flowing as the modal
 // dialog does), the spin timer's ticks still turn the cube.
-TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
+TEST_F(QtFormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
   Form1->CheckBox1->Click();
   int ticksWhileWaiting = 0;
   TOpenPictureDialog::ExecuteHook = [&](TOpenPictureDialog&) -> std::optional<std::string> {
@@ -202,7 +202,7 @@ TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
 // A W or H step that notifies once, with no end of a gesture to render again after it (a
 // position the program sets, a wheel step), shows the texels of its own extents: the coverage
 // is built here from the positions, not taken from what the handler left behind.
-TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
+TEST_F(QtFormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
   AnswerDialog(Bitmap("coverage.bmp", 64, 32));
   Form1->Open1->Click();
   Form1->TexEn->Click();
@@ -228,7 +228,7 @@ TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
   ExpectPresentedFrameShows(s, coverage(20, h));
 }
 
-TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
+TEST_F(QtFormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   Application->OnException = nullptr;  // the real box this time
   Application->Title = "cube";
   AnswerDialog(WriteFile("broken.bmp", {'B', 'M', 1, 2, 3}));

@@ -1,0 +1,33 @@
+# Fails when a source file outside a toolkit's own folder includes one of its headers.
+#   cmake -DSOURCES=<src> -P ToolkitNames.cmake
+set(toolkits qt windows)
+# Qt, X and Wayland live in window/qt/; the Windows API in window/win32/ and, for the system's
+# own calls, os/win32/.
+set(qt_folders window/qt/)
+set(qt_headers "#include[ \t]*<(Q[A-Za-z]|xcb/|X11/|wayland-|qpa/|private/)")
+set(windows_folders window/win32/ os/win32/)
+set(windows_headers "#include[ \t]*<(windows|commctrl|commdlg|shellapi|winuser|wingdi)\\.h>")
+
+file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*.h ${SOURCES}/*.cpp)
+set(found "")
+foreach(toolkit IN LISTS toolkits)
+  foreach(file IN LISTS files)
+    set(inside FALSE)
+    foreach(folder IN LISTS ${toolkit}_folders)
+      string(FIND "${file}" "${folder}" at)
+      if(at EQUAL 0)
+        set(inside TRUE)
+      endif()
+    endforeach()
+    if(NOT inside)
+      file(STRINGS ${SOURCES}/${file} lines REGEX "${${toolkit}_headers}")
+      foreach(line IN LISTS lines)
+        string(APPEND found "  ${file}: ${line}\n")
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Toolkit headers named outside their folders:\n${found}")
+endif()
+message(STATUS "Every toolkit is named only in its own folder")
