@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cube-render.exe under Wine writes the bytes this machine's cube-render writes, for the same
-# arguments, over a table of poses, views and textures.
+# arguments, over a table of poses, views and textures. The prefix may have no window system at
+# all (CUBE_WINE_NO_WINDOWS=1): the tool's window is the headless platform's, and needs none.
 #   windows_render_table.sh CUBE-RENDER.EXE CUBE-RENDER WRITE-TEST-TEXTURES SAMPLES PREFIX
 set -euo pipefail
 exe=$(realpath "$1") render=$(realpath "$2") write_textures=$(realpath "$3")

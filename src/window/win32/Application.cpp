@@ -4,6 +4,8 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 namespace cube {
 
 namespace {
@@ -19,12 +21,23 @@ bool TakenAsTab(const MSG& Message) {
 
 }  // namespace
 
-bool TWin32Platform::Start(const TPlatformStart&) {
+bool TWin32Platform::Start(const TPlatformStart& Start) {
   // The manifest asks for the same; where the system already made the program per-monitor
   // aware (Wine does at start), asking again fails, which changes nothing.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  // Where the system has no window system to give (a service, a container), no window can be
+  // made: said at once, as on a Linux machine with no display, rather than a loop waiting for
+  // messages no window will ever get.
+  const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+  if (probe == nullptr) {
+    std::fprintf(stderr, "%s: no display could be opened: the system makes no windows here.\n",
+                 Start.ProgramName.c_str());
+    return false;
+  }
+  DestroyWindow(probe);
   return true;
 }
 
