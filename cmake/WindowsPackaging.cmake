@@ -45,6 +45,8 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  Call CubeRegisterInstall")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "  Call un.CubeBeforeRemoving")
 # CPack's own removal of an earlier install asks a question and ignores the uninstaller's failure.
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+# Drawn at the screen's own resolution, as the programs are, rather than stretched by the system.
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # "Run Software Cube" on the last page; the programs are in the install folder itself.
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN cube.exe)

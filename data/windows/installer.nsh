@@ -41,6 +41,33 @@ Function ${un}CubeInUse
 FunctionEnd
 !macroend
 
+; Moves every shown window of the program into the band of topmost windows or out of it
+; (HWND_TOPMOST -1, HWND_NOTOPMOST -2, on the stack): the program stays on top of every other
+; window, which would hide the question about it. Asynchronous, so that a program that handles
+; no messages cannot hold the installer up; nothing moves or sizes.
+!macro CUBE_STACK_FUNCTION un
+Function ${un}CubeStack
+  Exch $R0
+  Push $R1
+  Push $R2
+  StrCpy $R1 0
+  ${Do}
+    FindWindow $R1 "${CUBE_WINDOW_CLASS}" "" 0 $R1
+    ${If} $R1 != 0
+      System::Call "user32::IsWindowVisible(p R1) i .R2"
+      ${If} $R2 != 0
+        ; SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS
+        System::Call "user32::SetWindowPos(p R1, p R0, i 0, i 0, i 0, i 0, i 0x4013)"
+      ${EndIf}
+    ${EndIf}
+  ${LoopUntil} $R1 == 0
+  Sleep 100
+  Pop $R2
+  Pop $R1
+  Pop $R0
+FunctionEnd
+!macroend
+
 ; Has the programs in the folder on the stack closed before anything there is replaced or
 ; removed. When one runs, it asks whether to close it (a silent run closes it without asking),
 ; asks every window of the program to close as its close box would, and waits for the programs
@@ -60,9 +87,15 @@ Function ${un}CubeClose
     StrCpy $R0 1
     Goto done
   ${EndIf}
+  ${IfNot} ${Silent}
+    Push -2
+    Call ${un}CubeStack
+  ${EndIf}
   MessageBox MB_OKCANCEL|MB_ICONEXCLAMATION|MB_TOPMOST|MB_SETFOREGROUND \
     "Software Cube is running.$\n$\nSelect OK to close it and go on with ${going_on}, or Cancel \
 to leave it running and stop." /SD IDOK IDOK close
+  Push -1
+  Call ${un}CubeStack
   StrCpy $R0 0
   Goto done
   close:
@@ -74,7 +107,7 @@ to leave it running and stop." /SD IDOK IDOK close
       ${Do}
         FindWindow $R1 "${CUBE_WINDOW_CLASS}" "" 0 $R1
         ${If} $R1 != 0
-          SendMessage $R1 ${WM_CLOSE} 0 0 /TIMEOUT=500
+          SendMessage $R1 ${WM_CLOSE} 0 0 /TIMEOUT=100
         ${EndIf}
       ${LoopUntil} $R1 == 0
     ${EndIf}
@@ -99,6 +132,8 @@ FunctionEnd
 
 !insertmacro CUBE_IN_USE_FUNCTION ""
 !insertmacro CUBE_IN_USE_FUNCTION "un."
+!insertmacro CUBE_STACK_FUNCTION ""
+!insertmacro CUBE_STACK_FUNCTION "un."
 !insertmacro CUBE_CLOSE_FUNCTION "" "the installation"
 !insertmacro CUBE_CLOSE_FUNCTION "un." "the uninstall"
 
