@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <new>
+
 #include "FormFixture.h"
 #include "window/Application.h"
 #include "window/CheckBox.h"
@@ -46,6 +48,15 @@ class FailingForm : public TForm {
     OnCreate = TNotifyEvent(this, &FailingForm::Created);
   }
   void Created(TObject*) { throw std::runtime_error("Out of memory"); }
+};
+
+// Runs out of memory: the report is the system's words, not the library's type name.
+class StarvedForm : public TForm {
+ public:
+  explicit StarvedForm(TComponent* AOwner) : TForm(AOwner) {
+    OnCreate = TNotifyEvent(this, &StarvedForm::Created);
+  }
+  void Created(TObject*) { throw std::bad_alloc(); }
 };
 
 // Fails with something that is not a std::exception, in its creation handler or already while
@@ -93,8 +104,11 @@ TEST_F(PlatformTest, AFormWhoseCreationFailsIsReportedAndGone) {
   OddlyFailingForm<true>* failingConstructor = nullptr;
   Application->CreateForm(failingConstructor);
   EXPECT_EQ(failingConstructor, nullptr);
+  StarvedForm* starved = nullptr;
+  Application->CreateForm(starved);
+  EXPECT_EQ(starved, nullptr);
   const std::vector<std::string> expected = {"Out of memory", "Unknown exception",
-                                             "Unknown exception"};
+                                             "Unknown exception", "Out of memory"};
   EXPECT_EQ(errors, expected);
 }
 
