@@ -3,6 +3,7 @@
 // dialog starts, where errors go.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ class OddlyFailingForm : public TForm {
   void Created(TObject*) { throw 42; }
 };
 
+// Runs out of memory: the report is the system's words, not the library's type name.
+class StarvedForm : public TForm {
+ public:
+  explicit StarvedForm(TComponent* AOwner) : TForm(AOwner) {
+    OnCreate = TNotifyEvent(this, &StarvedForm::Created);
+  }
+  void Created(TObject*) { throw std::bad_alloc(); }
+};
+
 struct ControlRules : ::testing::Test {
   void SetUp() override {
     Application->OnException = [this](const std::string& m) { errors.push_back(m); };
@@ -75,8 +85,11 @@ TEST_F(ControlRules, AFormWhoseCreationFailsIsReportedAndGone) {
   OddlyFailingForm<true>* failingConstructor = nullptr;
   Application->CreateForm(failingConstructor);
   EXPECT_EQ(failingConstructor, nullptr);
+  StarvedForm* starved = nullptr;
+  Application->CreateForm(starved);
+  EXPECT_EQ(starved, nullptr);
   const std::vector<std::string> expected = {"Out of memory", "Unknown exception",
-                                             "Unknown exception"};
+                                             "Unknown exception", "Out of memory"};
   EXPECT_EQ(errors, expected);
 }
 
