@@ -30,6 +30,19 @@ class SpanCoordinate {
   // step (or there are none).
   bool AsWalked() const { return FRounding == THalfwayRounding::Up; }
 
+  // The rounded coordinate at the middle step n / 2 where there is at most one halfway step.
+  // One halfway step means gcd(d, n) = 1: it is the middle one, d is odd, and the walk stored
+  // the upper integer a + (d + 1) / 2 there. With none (and n even), d is even and a + d / 2 is
+  // exact.
+  int32_t AtMiddle() const {
+    if (HalfwayCount() == 0)
+      return FFrom + FDelta / 2;
+    const int32_t upper = FFrom + (FDelta + 1) / 2;
+    int32_t value = upper;
+    Settle([&](int32_t) { return upper; }, [&](int32_t, int32_t settled) { value = settled; });
+    return value;
+  }
+
   // The rounded coordinate at every halfway step k, as the extended additions U := U + dU give
   // it, handed to Put(k, value) in the order of the steps. Walked(k) is what the walk stored at
   // step k: exactly halfway, the upper integer.
@@ -39,12 +52,15 @@ class SpanCoordinate {
     switch (FRounding) {
       case THalfwayRounding::Up:
         break;
-      case THalfwayRounding::Even:
-        for (int32_t i = 0; i < count; ++i) {
+      case THalfwayRounding::Even: {
+        // The halfway values step by the odd d / gcd(d, n) from one halfway step to the next, so
+        // their upper integers are odd at every other step: only those move, to the one below.
+        for (int32_t i = (Walked(FHalfway.First) & 1) ? 0 : 1; i < count; i += 2) {
           const int32_t k = HalfwayStep(i);
-          Put(k, Walked(k) & ~1);
+          Put(k, Walked(k) - 1);
         }
         break;
+      }
       case THalfwayRounding::Down:
         for (int32_t i = 0; i < count; ++i) {
           const int32_t k = HalfwayStep(i);
@@ -76,6 +92,13 @@ class SpanCoordinate {
     return;
   const ptrdiff_t step = Span.N < 0 ? -1 : 1;
   uint32_t* const start = Span.Start;
+  // Branch-free form of: u.HalfwayCount() <= 1 && v.HalfwayCount() <= 1 (counts are never
+  // negative).
+  if ((u.HalfwayCount() | v.HalfwayCount()) <= 1) {
+    // Only the middle pixel is halfway (in U, V or both): nothing of the walk is needed.
+    start[(n / 2) * step] = walker.WordAt(u.AtMiddle(), v.AtMiddle());
+    return;
+  }
   const TWalkedCoordinates walked =
       walker.Coordinates(n, Span.Lu, Span.Su - Span.Lu, Span.Lv, Span.Sv - Span.Lv);
   const auto walkedU = [&](int32_t k) { return walked.U(k); };
