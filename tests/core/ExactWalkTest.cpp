@@ -188,8 +188,9 @@ TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
 // The sums range by range round as the additions do at every step they are asked for, in
 // increasing order: from 0 and from integers, upward and downward, across one range or many,
 // with exact values landing on the powers of two between ranges and increments lying exactly
-// halfway on a range's grid.
-TEST(RangeSums, RoundAsTheAdditionsDoAcrossEveryRange) {
+// halfway on a range's grid. Held in extended and held in integers alike.
+template <class Sums>
+void ExpectRangeSumsRoundAsTheAdditionsDo() {
   struct Case {
     int32_t a, d, n;
   };
@@ -221,7 +222,7 @@ TEST(RangeSums, RoundAsTheAdditionsDoAcrossEveryRange) {
     // Every step for the listed cases, every few for the others, as far as the exact value stays
     // at or above 1/2.
     const int32_t every = i < 11 ? 1 : 1 + int32_t(i % 13);
-    TRangeSums sums(a, d, n);
+    TRangeSumsIn<Sums> sums(a, d, n);
     Extended sum = a;
     const Extended c = Extended(d) / Extended(n);
     for (int32_t k = 1; k <= n && 2 * (int64_t{a} * n + int64_t{k} * d) >= n; ++k) {
@@ -233,6 +234,14 @@ TEST(RangeSums, RoundAsTheAdditionsDoAcrossEveryRange) {
     }
   }
   EXPECT_GT(checked, 1000000);
+}
+
+TEST(RangeSums, RoundAsTheAdditionsDoAcrossEveryRange) {
+  ExpectRangeSumsRoundAsTheAdditionsDo<detail::TExtendedSums>();
+}
+
+TEST(RangeSums, HeldInIntegersRoundAsTheAdditionsDo) {
+  ExpectRangeSumsRoundAsTheAdditionsDo<detail::TIntegerSums>();
 }
 
 // Each way of rounding a coordinate's halfway steps gives, at every one of them, the integer

@@ -121,61 +121,128 @@ inline bool RunsBelowByExtended(int32_t a, int32_t d, int32_t n) {
 
 }  // namespace detail
 
+namespace detail {
+
+// How TRangeSumsIn holds and adds the sums. In extended, as the rules do: what the x87 does
+// fastest.
+struct TExtendedSums {
+  using Value = Extended;
+  static Value Of(int32_t a) { return Extended(a); }
+  static Value Quotient(int32_t d, int32_t n) { return Extended(d) / Extended(n); }
+  static Value Added(Value S, Value c) { return S + c; }
+  // j times a range's amount, added to its second sum: exact, a multiple of the range's grid
+  // below 2^(E+1).
+  static Value Stepped(Value Second, int32_t j, Value Amount) {
+    return Second + Extended(j) * Amount;
+  }
+  static int32_t Rounded(Value S) { return Round(S); }
+  // S < 2^e, for the ranges the sums meet: -10 <= e < 24.
+  static bool Below(Value S, int e) {
+    return S < (e >= 0 ? Extended(int64_t{1} << e) : Extended(1) / Extended(int64_t{1} << -e));
+  }
+};
+
+// As integers of 2^-76, in which every sum from 2^-10 up and c itself are exact: an extended
+// addition is then the exact sum rounded to 64 significant bits, halves to the even neighbour.
+// The same bits as the extended operations, and far cheaper than the software type's.
+struct TIntegerSums {
+  using Value = __int128;
+  using Wide = unsigned __int128;
+  static constexpr int kUnitBits = 76;
+  static constexpr int kBiasOfOne = 16383;  // the biased exponent of 1
+
+  static Value Of(int32_t a) { return Value(a) << kUnitBits; }
+  // c = d / n as the rules round it: its significand moved to its place.
+  static Value Quotient(int32_t d, int32_t n) {
+    const SoftExtended c = SoftOf(Extended(d) / Extended(n));
+    const Value magnitude = Value(c.Significand())
+                            << (c.BiasedExponent() - kBiasOfOne - 63 + kUnitBits);
+    return c.Negative() ? -magnitude : magnitude;
+  }
+  // For a positive sum.
+  static Value Added(Value S, Value c) {
+    const Wide sum = Wide(S + c);
+    const uint64_t high = uint64_t(sum >> 64);
+    const int bits = high != 0 ? 128 - std::countl_zero(high) : 64;
+    if (bits <= 64)
+      return Value(sum);
+    const int shift = bits - 64;
+    Wide kept = sum >> shift;
+    const Wide rest = sum & ((Wide(1) << shift) - 1), half = Wide(1) << (shift - 1);
+    kept += (rest > half) | ((rest == half) & (kept & 1));
+    return Value(kept << shift);
+  }
+  static Value Stepped(Value Second, int32_t j, Value Amount) { return Second + Value(j) * Amount; }
+  // Round, halves to the even neighbour.
+  static int32_t Rounded(Value S) {
+    const Wide sum = Wide(S);
+    const Wide whole = sum >> kUnitBits, rest = sum & ((Wide(1) << kUnitBits) - 1);
+    const Wide half = Wide(1) << (kUnitBits - 1);
+    return int32_t(whole + ((rest > half) | ((rest == half) & (whole & 1))));
+  }
+  static bool Below(Value S, int e) { return S < (Value(1) << (e + kUnitBits)); }
+};
+
+}  // namespace detail
+
 // The sums of a span coordinate range by range, however many ranges they cross and wherever
 // they start (a = 0 included): within a range [2^E, 2^(E+1)) every addition adds the same
 // amount from the second sum in it on, so a sum there is the range's second sum plus a multiple
 // of that amount; the sum that enters the next range is formed by the one addition that makes
 // it. For 0 <= a < 2^24, d != 0, |d| < 2^24, 1 <= n <= 1024, and steps k whose exact values
-// stay at or above 1/2 (the halfway steps'), asked for in increasing order.
-class TRangeSums {
+// stay at or above 1/2 (the halfway steps'), asked for in increasing order. Sums holds and adds
+// the values (detail::TExtendedSums, detail::TIntegerSums): the same bits either way.
+template <class Sums>
+class TRangeSumsIn {
  public:
-  TRangeSums(int32_t a, int32_t d, int32_t n) : FA(a), FD(d), FN(n), FC(Extended(d) / Extended(n)) {
+  TRangeSumsIn(int32_t a, int32_t d, int32_t n) : FA(a), FD(d), FN(n), FC(Sums::Quotient(d, n)) {
     // 0 + c is c itself.
     if (a == 0)
       Enter(1, FC);
     else
-      Enter(0, Extended(a));
+      Enter(0, Sums::Of(a));
   }
 
   // Round of the k-th sum, for k at least the step asked before (k >= 1 where a = 0).
   int32_t RoundedAt(int32_t k) {
     while (k >= FEnd) {
       // The sum that leaves the range, by the addition itself.
-      Enter(FEnd, At(FEnd - 1) + FC);
+      Enter(FEnd, Sums::Added(At(FEnd - 1), FC));
     }
-    return Round(At(k));
+    return Sums::Rounded(At(k));
   }
 
  private:
+  using Value = typename Sums::Value;
+
   // The exact value a + k * d / n is X / n with X = a * n + k * d.
   int64_t ScaledAt(int32_t k) const { return int64_t{FA} * FN + int64_t{k} * FD; }
 
   // The sum at step k of the current range: the first one as entered, the others from the
-  // second by whole amounts (each product and sum exact: a multiple of the range's grid below
-  // 2^(E+1)).
-  Extended At(int32_t k) const {
-    return k == FFrom ? FFirst : FSecond + Extended(k - FFrom - 1) * FAmount;
+  // second by whole amounts.
+  Value At(int32_t k) const {
+    return k == FFrom ? FFirst : Sums::Stepped(FSecond, k - FFrom - 1, FAmount);
   }
 
   // The range of the sum S at step k. A sum lies within 2^-30 of its exact value, and an exact
   // value that is not itself a power of two lies farther than that from every power of two the
-  // sums meet (docs/exact-walk.md): the sum's range is its exact value's, except on a power of
-  // two, where the sum may lie just below it.
-  void Enter(int32_t k, Extended S) {
+  // sums meet: the sum's range is its exact value's, except on a power of two, where the sum may
+  // lie just below it.
+  void Enter(int32_t k, Value S) {
     const int64_t x = ScaledAt(k);
     const int bitsOfX = std::bit_width(uint64_t(x)), bitsOfN = std::bit_width(uint32_t(FN));
     int e = bitsOfX - bitsOfN - ((uint64_t(x) << bitsOfN) < (uint64_t(FN) << bitsOfX));
     const bool onPower = e >= 0 ? x == (int64_t{FN} << e) : (x << -e) == FN;
-    if (onPower && S < PowerOfTwo(e))
+    if (onPower && Sums::Below(S, e))
       --e;
     FFrom = k;
     FFirst = S;
     FEnd = EndOfRange(k, e);
     if (FEnd > k + 1) {
-      FSecond = S + FC;
+      FSecond = Sums::Added(S, FC);
       // The amount each addition adds from the second sum on: where c lies exactly halfway on
       // the grid, the second sum is an even point and the amount the one that keeps it even.
-      FAmount = (FSecond + FC) - FSecond;
+      FAmount = Sums::Added(FSecond, FC) - FSecond;
     }
   }
 
@@ -196,17 +263,20 @@ class TRangeSums {
     return steps > k ? int32_t(steps) : k + 1;
   }
 
-  // 2^e for the ranges the sums meet: -kScale <= e < 24.
-  static Extended PowerOfTwo(int e) {
-    return e >= 0 ? Extended(int64_t{1} << e) : Extended(1) / Extended(int64_t{1} << -e);
-  }
-
   static constexpr int kScale = 12;
 
   int32_t FA, FD, FN;
-  Extended FC;
+  Value FC;
   int32_t FFrom = 0, FEnd = 0;
-  Extended FFirst = 0, FSecond = 0, FAmount = 0;
+  Value FFirst = 0, FSecond = 0, FAmount = 0;
 };
+
+// The build's choice: the x87's own operations where it has them, the integers with the
+// software type.
+#if CUBE_SOFT_EXTENDED
+using TRangeSums = TRangeSumsIn<detail::TIntegerSums>;
+#else
+using TRangeSums = TRangeSumsIn<detail::TExtendedSums>;
+#endif
 
 }  // namespace cube
