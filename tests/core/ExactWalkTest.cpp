@@ -241,6 +241,22 @@ TEST(RangeSums, RoundAsTheAdditionsDoAcrossEveryRange) {
 }
 
 TEST(RangeSums, HeldInIntegersRoundAsTheAdditionsDo) {
+  // The increment in integers is the extended quotient's significand in its place, also where
+  // the quotient rounds up to a power of two.
+  std::mt19937 rng(17);
+  std::vector<std::pair<int32_t, int32_t>> quotients = {
+      {1023, 1024}, {-1, 1024}, {1, 1}, {(1 << 24) - 1, 1}, {-(1 << 24) + 1, 3}};
+  for (int trial = 0; trial < 100000; ++trial)
+    quotients.push_back({std::uniform_int_distribution<int32_t>(-(1 << 24) + 1, (1 << 24) - 1)(rng),
+                         std::uniform_int_distribution<int32_t>(1, 1024)(rng)});
+  for (const auto& [d, n] : quotients) {
+    if (d == 0)
+      continue;
+    const SoftExtended c = SoftOf(Extended(d) / Extended(n));
+    const __int128 magnitude = __int128(c.Significand()) << (c.BiasedExponent() - 16383 + 13);
+    ASSERT_TRUE(detail::TIntegerSums::Quotient(d, n) == (c.Negative() ? -magnitude : magnitude))
+        << d << "/" << n;
+  }
   ExpectRangeSumsRoundAsTheAdditionsDo<detail::TIntegerSums>();
 }
 

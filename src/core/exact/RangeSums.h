@@ -152,12 +152,25 @@ struct TIntegerSums {
   static constexpr int kBiasOfOne = 16383;  // the biased exponent of 1
 
   static Value Of(int32_t a) { return Value(a) << kUnitBits; }
-  // c = d / n as the rules round it: its significand moved to its place.
+  // c = d / n as the rules round it: |d| / n = 2^e * q / 2^63 with q the quotient of
+  // |d| * 2^(63 - e) by n, rounded to an integer, halves to the even one (the quotient has 64
+  // bits, as 2^e <= |d| / n < 2^(e + 1)). The division is long division in two steps, each
+  // within 64 bits: |d| * 2^30 by n, then its remainder times the rest of the power.
   static Value Quotient(int32_t d, int32_t n) {
-    const SoftExtended c = SoftOf(Extended(d) / Extended(n));
-    const Value magnitude = Value(c.Significand())
-                            << (c.BiasedExponent() - kBiasOfOne - 63 + kUnitBits);
-    return c.Negative() ? -magnitude : magnitude;
+    const uint64_t magnitude = d < 0 ? 0 - uint64_t(int64_t{d}) : uint64_t(d);
+    const int bitsOfD = std::bit_width(magnitude), bitsOfN = std::bit_width(uint32_t(n));
+    const int e = bitsOfD - bitsOfN - ((magnitude << bitsOfN) < (uint64_t(n) << bitsOfD));
+    const int rest = 63 - e - 30;  // 10 <= rest <= 43, as -10 <= e <= 23
+    const uint64_t high = (magnitude << 30) / uint64_t(n),
+                   highRemainder = (magnitude << 30) % uint64_t(n);
+    const uint64_t low = (highRemainder << rest) / uint64_t(n),
+                   remainder = (highRemainder << rest) % uint64_t(n);
+    // Rounding never carries q to 2^64: |d| / n is a power of two, or lies at least 2^-34 of
+    // itself away from every one (|d| < 2^24, n <= 1024), far more than the rounding moves it.
+    uint64_t q = (high << rest) + low;
+    q += (2 * remainder > uint64_t(n)) | ((2 * remainder == uint64_t(n)) & (q & 1));
+    const Value magnitudeOfC = Value(q) << (e - 63 + kUnitBits);
+    return d < 0 ? -magnitudeOfC : magnitudeOfC;
   }
   // For a positive sum.
   static Value Added(Value S, Value c) {
