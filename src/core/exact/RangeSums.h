@@ -161,10 +161,10 @@ struct TIntegerSums {
     const int bitsOfD = std::bit_width(magnitude), bitsOfN = std::bit_width(uint32_t(n));
     const int e = bitsOfD - bitsOfN - ((magnitude << bitsOfN) < (uint64_t(n) << bitsOfD));
     const int rest = 63 - e - 30;  // 10 <= rest <= 43, as -10 <= e <= 23
-    const uint64_t high = (magnitude << 30) / uint64_t(n),
-                   highRemainder = (magnitude << 30) % uint64_t(n);
-    const uint64_t low = (highRemainder << rest) / uint64_t(n),
-                   remainder = (highRemainder << rest) % uint64_t(n);
+    const uint64_t high = QuotientOf(magnitude << 30, n);
+    const uint64_t highRemainder = (magnitude << 30) - high * uint64_t(n);
+    const uint64_t low = QuotientOf(highRemainder << rest, n);
+    const uint64_t remainder = (highRemainder << rest) - low * uint64_t(n);
     // Rounding never carries q to 2^64: |d| / n is a power of two, or lies at least 2^-34 of
     // itself away from every one (|d| < 2^24, n <= 1024), far more than the rounding moves it.
     uint64_t q = (high << rest) + low;
