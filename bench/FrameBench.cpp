@@ -33,6 +33,16 @@ class FloorTraffic {
   int FBack = 0;
 };
 
+// The seconds of the scene's next frame, drawn right after an untimed one of its own.
+double FrameAfterAnother(SpinScene& scene) {
+  scene.RenderNext();
+  benchmark::ClobberMemory();
+  const auto t0 = std::chrono::steady_clock::now();
+  scene.RenderNext();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void Frames(benchmark::State& state, bool mesh, bool textured, int32_t texels = 256) {
   SpinScene scene(mesh, textured, texels, texels);
   for (auto _ : state) {
@@ -89,14 +99,8 @@ static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     floor.Next();
     const auto t1 = std::chrono::steady_clock::now();
-    scene.RenderNext();
-    benchmark::ClobberMemory();
-    const auto t2 = std::chrono::steady_clock::now();
-    scene.RenderNext();
-    benchmark::ClobberMemory();
-    const auto t3 = std::chrono::steady_clock::now();
     floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += std::chrono::duration<double>(t3 - t2).count();
+    frameSeconds += FrameAfterAnother(scene);
   }
   const double iterations = double(state.iterations());
   state.counters["floor_us"] = floorSeconds / iterations * 1e6;
@@ -127,14 +131,8 @@ static void BM_FrameTexturedAndMeshAgainstLimit(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     limit.Run(next, &window);
     const auto t1 = std::chrono::steady_clock::now();
-    scene.RenderNext();
-    benchmark::ClobberMemory();
-    const auto t2 = std::chrono::steady_clock::now();
-    scene.RenderNext();
-    benchmark::ClobberMemory();
-    const auto t3 = std::chrono::steady_clock::now();
     limitSeconds += std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += std::chrono::duration<double>(t3 - t2).count();
+    frameSeconds += FrameAfterAnother(scene);
     spans += limit.SpanCount(next);
     outline += limit.OutlinePixels(next);
     pose = next == kSpinPoses - 1 ? 0 : next + 1;
