@@ -8,51 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "core/SceneRenderer.h"
-#include "gdi/ImageDeviceContext.h"
-#include "support/TexelImage.h"
+#include "PixelWorkLimit.h"
+#include "SpinScene.h"
 
 using namespace cube;
 
 namespace {
-
-class SpinControls : public TSceneControls {
- public:
-  TSceneSettings ReadSettings() const override { return settings; }
-  TSceneSettings settings;
-};
-
-// The spinning cube of the timer: two surfaces, a texture (256 x 256 unless said), the window's
-// image, and the pose stepping as a tick steps it. Every face shows the whole image.
-class SpinScene {
- public:
-  SpinScene(bool mesh, bool textured, int32_t width, int32_t height) : FImage(width, height) {
-    BuildCubeModel(FModel);
-    BuildTexCoords(FTexCoords, width - 1, height - 1);
-    FControls.settings.Mesh = mesh;
-    FControls.settings.Textured = textured;
-  }
-
-  void RenderNext() {
-    // The timer's pose: X one step ahead of Y and Z.
-    FControls.settings.X = FPose;
-    FControls.settings.Y = FControls.settings.Z = FPose == 0 ? 360 : FPose - 1;
-    FPose = FPose == 360 ? 0 : FPose + 1;
-    RenderScene(TScene{FModel, FTexCoords, AngleStepFor(360), FImage.Texture()},
-                TFrameBuffers{FBuffers, FBackIndex}, FControls, &FWindow, ".");
-  }
-
- private:
-  TBmpSpeed FB0{400, 400}, FB1{400, 400};
-  TBmpSpeed* FBuffers[2] = {&FB0, &FB1};
-  uint8_t FBackIndex = 0;
-  TCubeModel FModel;
-  TTexCoords FTexCoords;
-  TexelImage FImage;
-  TImageDeviceContext FWindow{400, 400};
-  SpinControls FControls;
-  int32_t FPose = 0;
-};
 
 // The floor's memory traffic: the back one of two surfaces cleared, then copied to the window's
 // image.
@@ -71,6 +32,16 @@ class FloorTraffic {
   std::vector<uint8_t> FWindow = std::vector<uint8_t>(640000);
   int FBack = 0;
 };
+
+// The seconds of the scene's next frame, drawn right after an untimed one of its own.
+double FrameAfterAnother(SpinScene& scene) {
+  scene.RenderNext();
+  benchmark::ClobberMemory();
+  const auto t0 = std::chrono::steady_clock::now();
+  scene.RenderNext();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 void Frames(benchmark::State& state, bool mesh, bool textured, int32_t texels = 256) {
   SpinScene scene(mesh, textured, texels, texels);
@@ -128,14 +99,8 @@ static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     floor.Next();
     const auto t1 = std::chrono::steady_clock::now();
-    scene.RenderNext();
-    benchmark::ClobberMemory();
-    const auto t2 = std::chrono::steady_clock::now();
-    scene.RenderNext();
-    benchmark::ClobberMemory();
-    const auto t3 = std::chrono::steady_clock::now();
     floorSeconds += std::chrono::duration<double>(t1 - t0).count();
-    frameSeconds += std::chrono::duration<double>(t3 - t2).count();
+    frameSeconds += FrameAfterAnother(scene);
   }
   const double iterations = double(state.iterations());
   state.counters["floor_us"] = floorSeconds / iterations * 1e6;
@@ -143,6 +108,43 @@ static void BM_FrameTexturedAndMeshAgainstFloor(benchmark::State& state) {
   state.counters["frame_per_floor"] = frameSeconds / floorSeconds;
 }
 BENCHMARK(BM_FrameTexturedAndMeshAgainstFloor);
+
+// A textured and mesh frame against the limit of its pixel work (PixelWorkLimit.h: the same
+// stores without exactness, the spans and outline pixels of each pose taken once and untimed),
+// turn about at the same poses, each timed after an untimed one of its own kind at the pose
+// before. Nine repetitions; the counters' medians are what to read.
+static void BM_FrameTexturedAndMeshAgainstLimit(benchmark::State& state) {
+  SpinScene scene(true, true, 256, 256);
+  PixelWorkLimit limit(scene.Scene());
+  if (!limit.Available()) {
+    state.SkipWithError("no packed walk on this processor");
+    return;
+  }
+  TImageDeviceContext window(400, 400);
+  int32_t pose = 0;
+  double limitSeconds = 0, frameSeconds = 0;
+  int64_t spans = 0, outline = 0;
+  for (auto _ : state) {
+    const int32_t next = pose == kSpinPoses - 1 ? 0 : pose + 1;
+    limit.Run(pose, &window);
+    limit.Touch(next);
+    const auto t0 = std::chrono::steady_clock::now();
+    limit.Run(next, &window);
+    const auto t1 = std::chrono::steady_clock::now();
+    limitSeconds += std::chrono::duration<double>(t1 - t0).count();
+    frameSeconds += FrameAfterAnother(scene);
+    spans += limit.SpanCount(next);
+    outline += limit.OutlinePixels(next);
+    pose = next == kSpinPoses - 1 ? 0 : next + 1;
+  }
+  const double iterations = double(state.iterations());
+  state.counters["limit_us"] = limitSeconds / iterations * 1e6;
+  state.counters["frame_us"] = frameSeconds / iterations * 1e6;
+  state.counters["frame_per_limit"] = frameSeconds / limitSeconds;
+  state.counters["spans"] = double(spans) / iterations;
+  state.counters["outline_px"] = double(outline) / iterations;
+}
+BENCHMARK(BM_FrameTexturedAndMeshAgainstLimit)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The processor time this thread has had: a frame's cost without the time other programs on a
 // shared machine took the processor from it.

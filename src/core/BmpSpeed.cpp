@@ -74,6 +74,19 @@ void TBmpSpeed::Rectangle(int32_t Left, int32_t Top, int32_t Right, int32_t Bott
   const uint32_t pen = FPenColor;
   const uint32_t brush = FBrushColor;
 
+  if (width == static_cast<size_t>(FWidth) && Bottom - Top > 2) {
+    // Whole rows, as a frame's clear is: the inside rows are one block of memory, filled at
+    // once, and their two border pixels are put over it.
+    FillWords(PixelAddress(0, Top), width, pen);
+    FillWords(PixelAddress(0, Top + 1), width * static_cast<size_t>(Bottom - Top - 2), brush);
+    for (int32_t y = Top + 1; y < Bottom - 1; ++y) {
+      uint32_t* row = PixelAddress(0, y);
+      row[0] = pen;
+      row[width - 1] = pen;
+    }
+    FillWords(PixelAddress(0, Bottom - 1), width, pen);
+    return;
+  }
   // Serpentine: each span starts straight below where the previous one ended, so the store
   // position only ever moves down a row between spans.
   FillWords(PixelAddress(Left, Top), width, pen);

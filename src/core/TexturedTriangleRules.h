@@ -88,14 +88,24 @@ struct RowSpan {
   Extended U, V, dU, dV;
 };
 
-// The long-edge point and the short-edge point of row y, and the span between them.
-inline RowSpan SpanOfRow(const SortedTriangle& t, int32_t y) {
+// The two ends of row y's span: the long-edge point and the short-edge point.
+struct RowEnds {
+  EdgePoint L, S;
+};
+
+inline RowEnds EndsOfRow(const SortedTriangle& t, int32_t y) {
   const EdgePoint L =
       t.A2.Y == t.A0.Y ? EdgePoint{t.A0.X, t.T0.X, t.T0.Y} : PointOnEdge(t.A0, t.T0, t.A2, t.T2, y);
   // The middle vertex's row (y = y1 < y2) takes its short-edge point from edge 1 -> 2.
   const EdgePoint S = y < t.A1.Y         ? PointOnEdge(t.A0, t.T0, t.A1, t.T1, y)
                       : t.A2.Y == t.A1.Y ? EdgePoint{t.A1.X, t.T1.X, t.T1.Y}
                                          : PointOnEdge(t.A1, t.T1, t.A2, t.T2, y);
+  return {L, S};
+}
+
+// The long-edge point and the short-edge point of row y, and the span between them.
+inline RowSpan SpanOfRow(const SortedTriangle& t, int32_t y) {
+  const auto [L, S] = EndsOfRow(t, y);
   RowSpan span;
   span.n = S.x >= L.x ? S.x - L.x : L.x - S.x;
   span.step = L.x <= S.x ? 1 : -1;  // walked from the long-edge end

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BmpSpeedRectangle,
                          ::testing::Values(RectangleCase{0, 0, 2, 2}, RectangleCase{0, 0, 5, 2},
                                            RectangleCase{0, 0, 2, 5}, RectangleCase{1, 1, 4, 4},
                                            RectangleCase{0, 0, 9, 8}, RectangleCase{2, 1, 9, 7},
-                                           RectangleCase{3, 2, 8, 5}));
+                                           RectangleCase{3, 2, 8, 5}, RectangleCase{0, 2, 9, 6},
+                                           RectangleCase{0, 1, 9, 3}));
 
 TEST(BmpSpeedRectangleClear, WholeSurfaceOnANewSurfaceBecomesBlack) {
   TBmpSpeed s(400, 400);

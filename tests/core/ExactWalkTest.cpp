@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/exact/HalfwayRounding.h"
 #include "core/exact/HalfwaySteps.h"
 #include "core/exact/NearestWalk.h"
 #include "core/exact/RangeSums.h"
@@ -153,6 +154,7 @@ TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
     ++ranges;
     const int32_t runsBelow = RunsBelow(a, d, n);
     ASSERT_EQ(runsBelow, detail::RunsBelowByAddition(a, d, n)) << a << d << n;
+    ASSERT_EQ(runsBelow, int32_t(detail::RunsBelowByExtended(a, d, n))) << a << d << n;
     below += runsBelow;
     Extended sum = a;
     const Extended c = Extended(d) / Extended(n);
@@ -175,6 +177,7 @@ TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
                                 std::tuple{7, -7, 23}, std::tuple{12, -11, 79}}) {
     ASSERT_TRUE(KeepsToRange(a, d, n, 1));
     EXPECT_EQ(RunsBelow(a, d, n), detail::RunsBelowByAddition(a, d, n)) << a << d << n;
+    EXPECT_EQ(RunsBelow(a, d, n), int32_t(detail::RunsBelowByExtended(a, d, n))) << a << d << n;
   }
   // Leaving the range, or reaching its lower edge, is not keeping to it.
   EXPECT_FALSE(KeepsToRange(127, 1, 2, 2));
@@ -182,40 +185,114 @@ TEST(RangeSums, OneRangeRoundsEveryHalfwayValueAlike) {
   EXPECT_TRUE(KeepsToRange(130, -3, 2, 1));
 }
 
-// Where the closed form across one change of range claims to hold, it rounds as the additions
-// do at every step; it claims so for most sums that change range once, and refuses a sum whose
-// exact value lands on the range's edge.
-TEST(RangeSums, TwoRangesRoundAsTheAdditionsDo) {
+// The sums range by range round as the additions do at every step they are asked for, in
+// increasing order: from 0 and from integers, upward and downward, across one range or many,
+// with exact values landing on the powers of two between ranges and increments lying exactly
+// halfway on a range's grid. Held in extended and held in integers alike.
+template <class Sums>
+void ExpectRangeSumsRoundAsTheAdditionsDo() {
+  struct Case {
+    int32_t a, d, n;
+  };
+  std::vector<Case> cases = {
+      {120, 16, 2},   // 128 exactly at step 1
+      {33, -4, 88},   // 32 exactly at step 22
+      {100, 100, 1},  // a range a step
+      {0, 1, 1024},   // from 0 through ten ranges
+      {0, 255, 254},  // from just above 1
+      {200, -199, 1000},
+      {5, 21, 10},  // the increment halfway on the second range's grid
+      {8, 47, 10},
+      {6, 19, 18},
+      {(1 << 24) - 1, -(1 << 24) + 1, 1024},
+      {1, (1 << 24) - 2, 1023},
+  };
   std::mt19937 rng(9);
-  int valid = 0;
-  for (int trial = 0; trial < 40000; ++trial) {
+  for (int trial = 0; trial < 20000; ++trial) {
     const int32_t n = std::uniform_int_distribution<int32_t>(1, 1024)(rng);
-    const int32_t a = std::uniform_int_distribution<int32_t>(1, 300)(rng);
-    const int32_t d = std::uniform_int_distribution<int32_t>(-a, 300)(rng);
-    const int32_t last = std::uniform_int_distribution<int32_t>(1, n)(rng);
-    const TTwoRangeSums sums(a, d, n, last);
-    if (!sums.Valid())
-      continue;
-    ++valid;
+    const int32_t top = trial % 3 == 0 ? 300 : trial % 3 == 1 ? 4096 : (1 << 24) - 1;
+    const int32_t a = trial % 5 == 0 ? 0 : std::uniform_int_distribution<int32_t>(0, top)(rng);
+    const int32_t d = std::uniform_int_distribution<int32_t>(-a, top - a)(rng);
+    if (d != 0)
+      cases.push_back({a, d, n});
+  }
+  int64_t checked = 0;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const auto [a, d, n] = cases[i];
+    // Every step for the listed cases, every few for the others, as far as the exact value stays
+    // at or above 1/2.
+    const int32_t every = i < 11 ? 1 : 1 + int32_t(i % 13);
+    TRangeSumsIn<Sums> sums(a, d, n);
     Extended sum = a;
     const Extended c = Extended(d) / Extended(n);
-    for (int32_t k = 1; k <= last; ++k) {
+    for (int32_t k = 1; k <= n && 2 * (int64_t{a} * n + int64_t{k} * d) >= n; ++k) {
       sum = sum + c;
+      if (k % every != 0)
+        continue;
       ASSERT_EQ(sums.RoundedAt(k), Round(sum)) << a << " + " << k << " * " << d << "/" << n;
+      ++checked;
     }
   }
-  EXPECT_GT(valid, 3000);
-  // The increment lies exactly halfway on the second range's grid, where the amount added
-  // depends on the sum entering that range: the closed form would miss the last step.
-  for (const auto& [a, d, n] :
-       {std::tuple{5, 21, 10}, std::tuple{8, 47, 10}, std::tuple{6, 19, 18}})
-    EXPECT_FALSE(TTwoRangeSums(a, d, n, n / 2).Valid()) << a << " + " << d << "/" << n;
-  // 33 - k / 22 reaches 32 exactly at k = 22.
-  EXPECT_FALSE(TTwoRangeSums(33, -4, 88, 77).Valid());
-  EXPECT_TRUE(TTwoRangeSums(100, 10, 1, 3).Valid());    // 110, 120, 130
-  EXPECT_FALSE(TTwoRangeSums(120, 16, 2, 2).Valid());   // 128 exactly at step 1
-  EXPECT_FALSE(TTwoRangeSums(100, 1, 1, 3).Valid());    // keeps to one range
-  EXPECT_FALSE(TTwoRangeSums(100, 100, 1, 3).Valid());  // changes range twice
+  EXPECT_GT(checked, 1000000);
+}
+
+TEST(RangeSums, RoundAsTheAdditionsDoAcrossEveryRange) {
+  ExpectRangeSumsRoundAsTheAdditionsDo<detail::TExtendedSums>();
+}
+
+TEST(RangeSums, HeldInIntegersRoundAsTheAdditionsDo) {
+  // The increment in integers is the extended quotient's significand in its place, also where
+  // the quotient rounds up to a power of two.
+  std::mt19937 rng(17);
+  std::vector<std::pair<int32_t, int32_t>> quotients = {
+      {1023, 1024}, {-1, 1024}, {1, 1}, {(1 << 24) - 1, 1}, {-(1 << 24) + 1, 3}};
+  for (int trial = 0; trial < 100000; ++trial)
+    quotients.push_back({std::uniform_int_distribution<int32_t>(-(1 << 24) + 1, (1 << 24) - 1)(rng),
+                         std::uniform_int_distribution<int32_t>(1, 1024)(rng)});
+  for (const auto& [d, n] : quotients) {
+    if (d == 0)
+      continue;
+    const SoftExtended c = SoftOf(Extended(d) / Extended(n));
+    const __int128 magnitude = __int128(c.Significand()) << (c.BiasedExponent() - 16383 + 13);
+    ASSERT_TRUE(detail::TIntegerSums::Quotient(d, n) == (c.Negative() ? -magnitude : magnitude))
+        << d << "/" << n;
+  }
+  ExpectRangeSumsRoundAsTheAdditionsDo<detail::TIntegerSums>();
+}
+
+// Each way of rounding a coordinate's halfway steps gives, at every one of them, the integer
+// the additions round to; every way occurs.
+TEST(HalfwayRounding, EachWayRoundsTheHalfwayStepsAsTheAdditionsDo) {
+  std::mt19937 rng(31);
+  int ways[4] = {};
+  for (int trial = 0; trial < 60000; ++trial) {
+    const int32_t n = std::uniform_int_distribution<int32_t>(2, 1024)(rng);
+    const int32_t top = trial % 2 ? 255 : 1 << 20;
+    const int32_t a = trial % 7 == 0 ? 0 : std::uniform_int_distribution<int32_t>(0, top)(rng);
+    const int32_t d = std::uniform_int_distribution<int32_t>(-a, top - a)(rng);
+    const THalfwaySteps steps = HalfwayStepsOf(d, n);
+    if (steps.Count == 0)
+      continue;
+    const THalfwayRounding way = HalfwayRoundingOf(a, d, n, steps);
+    ++ways[int(way)];
+    TRangeSums sums(a, d, n);
+    Extended sum = a;
+    const Extended c = Extended(d) / Extended(n);
+    int32_t done = 0;
+    for (int32_t k = steps.First; k <= n; k += steps.Period) {
+      for (; done < k; ++done)
+        sum = sum + c;
+      const int32_t upper = UpperNearest(a, d, n, k);
+      const int32_t settled = way == THalfwayRounding::Even   ? upper & ~1
+                              : way == THalfwayRounding::Up   ? upper
+                              : way == THalfwayRounding::Down ? upper - 1
+                                                              : sums.RoundedAt(k);
+      ASSERT_EQ(settled, Round(sum))
+          << "way " << int(way) << ": " << a << " + " << k << " * " << d << "/" << n;
+    }
+  }
+  for (int way = 0; way < 4; ++way)
+    EXPECT_GT(ways[way], 1000) << "way " << way;
 }
 
 // The word copy holds every texel at (v << shift) + u, whichever way the rows are stored; an

@@ -93,6 +93,10 @@ class TTexelSpanWalker {
   // the tests have not turned it off).
   bool Packed() const { return FPackedLongest > 0; }
 
+  // The integer bits of both packed halves, for the bit extract (where Packed()).
+  uint64_t PackedMask() const { return FMask; }
+  const uint32_t* Words() const { return FWords; }
+
   // The word of texel (u, v), which must lie inside the image.
   uint32_t WordAt(int32_t u, int32_t v) const {
     return FWords[(size_t(v) << FRowShift) + size_t(u)];
