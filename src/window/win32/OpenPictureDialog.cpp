@@ -247,6 +247,24 @@ void Selected(HWND Child, TDialogState& State) {
   SetTimer(Child, kReadingTimer, kReadingNoticeMs, nullptr);
 }
 
+// The dialog, made wider by the box, kept inside the work area of its screen: the system places
+// it for its own controls alone.
+void KeepOnScreen(HWND Dialog) {
+  RECT r{};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!GetWindowRect(Dialog, &r) ||
+      !GetMonitorInfoW(MonitorFromWindow(Dialog, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return;
+  }
+  const RECT& work = monitor.rcWork;
+  const int dx = std::max(std::min(work.right - r.right, 0L), work.left - r.left);
+  const int dy = std::max(std::min(work.bottom - r.bottom, 0L), work.top - r.top);
+  if (dx != 0 || dy != 0)
+    SetWindowPos(Dialog, nullptr, r.left + dx, r.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 UINT_PTR CALLBACK ChildHook(HWND Child, UINT Message, WPARAM WParam, LPARAM LParam) {
   auto* state = reinterpret_cast<TDialogState*>(GetWindowLongPtrW(Child, DWLP_USER));
   switch (Message) {
@@ -259,7 +277,11 @@ UINT_PTR CALLBACK ChildHook(HWND Child, UINT Message, WPARAM WParam, LPARAM LPar
       return TRUE;
     }
     case WM_NOTIFY:
-      if (state != nullptr && reinterpret_cast<NMHDR*>(LParam)->code == CDN_SELCHANGE)
+      if (state == nullptr)
+        return 0;
+      if (reinterpret_cast<NMHDR*>(LParam)->code == CDN_INITDONE)
+        KeepOnScreen(GetParent(Child));
+      else if (reinterpret_cast<NMHDR*>(LParam)->code == CDN_SELCHANGE)
         Selected(Child, *state);
       return 0;
     case kPreviewReady:
@@ -300,10 +322,19 @@ UINT_PTR CALLBACK ChildHook(HWND Child, UINT Message, WPARAM WParam, LPARAM LPar
 TOpenDialogAnswer TWin32Platform::ShowOpenDialog(const TOpenDialogRequest& Request) {
   const std::wstring filter = SystemFilter(Request.Filter);
   std::vector<wchar_t> file(kPathCapacity, L'\0');
-  const std::wstring selected = WideText(Request.Selected);
+  std::wstring selected = WideText(Request.Selected);
+  std::wstring start = WideText(Request.StartFolder);
+  // The system's dialog code takes only paths of fewer than MAX_PATH characters (a longer one
+  // ends the program under Wine): after a long path it starts in the nearest folder above that
+  // fits, with nothing selected.
+  if (start.size() + 1 + selected.size() >= MAX_PATH)
+    selected.clear();
+  while (start.size() >= MAX_PATH) {
+    const size_t separator = start.find_last_of(L"\\/");
+    start = separator == std::wstring::npos ? std::wstring() : start.substr(0, separator);
+  }
   if (selected.size() < file.size())
     std::copy(selected.begin(), selected.end(), file.begin());
-  const std::wstring start = WideText(Request.StartFolder);
   TChildTemplate child;
   TDialogState state;
 
