@@ -44,6 +44,20 @@ void ShowPicture(QLabel* Box, const cube::TBmpPreview& Picture) {
   Box->setPixmap(pixmap);
 }
 
+// The user selected Path: its picture when it is read at once, else the last one for a moment,
+// then a notice, until it comes. Most files are read before anyone could see a notice.
+void Selected(QLabel* Box, cube::TPicturePreview& Preview, const QString& Path) {
+  Preview.Select(Path.toStdString(), ScreenPixels(Box), ScreenPixels(Box));
+  if (std::optional<cube::TBmpPreview> picture = Preview.TakeResult()) {
+    ShowPicture(Box, *picture);
+    return;
+  }
+  QTimer::singleShot(cube::kReadingNoticeMs, Box, [Box, &Preview] {
+    if (Preview.Reading())
+      ShowText(Box, cube::kReadingPicture);
+  });
+}
+
 }  // namespace
 
 std::string cube::ToolkitNameFilters(
@@ -101,19 +115,7 @@ TOpenDialogAnswer TQtPlatform::ShowOpenDialog(const TOpenDialogRequest& Request)
         Qt::QueuedConnection);
   });
   QObject::connect(&dialog, &QFileDialog::currentChanged, box,
-                   [box, &preview](const QString& path) {
-    preview->Select(path.toStdString(), ScreenPixels(box), ScreenPixels(box));
-                     if (std::optional<TBmpPreview> picture = preview->TakeResult()) {
-                       ShowPicture(box, *picture);
-                       return;
-                     }
-                     // The last picture stays a moment: most files are read before anyone could see
-                     // a notice.
-                     QTimer::singleShot(kReadingNoticeMs, box, [box, &preview] {
-                       if (preview->Reading())
-                         ShowText(box, kReadingPicture);
-                     });
-                   });
+                   [box, &preview](const QString& path) { Selected(box, *preview, path); });
 
   TOpenDialogAnswer answer;
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
