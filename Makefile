@@ -14,19 +14,20 @@ TEST_TIMEOUT ?= 300
 # What building and running needs, what the package, the benchmarks and the tests add to it.
 RUN_PACKAGES     := cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-qpa-plugins \
                     qt6-wayland libgl-dev libxcb1-dev libxcb-shm0-dev libx11-dev libwayland-dev \
-                    fonts-liberation
+                    libstb-dev zlib1g-dev fonts-liberation
 PACKAGE_PACKAGES := $(RUN_PACKAGES) dpkg-dev file
 # The window's frame rate is measured on Xvfb and weston, driven by xdotool; weston's GL renderer
 # (Mesa's software rasteriser) takes the screenshots of Wayland frames.
 BENCH_PACKAGES   := $(RUN_PACKAGES) libbenchmark-dev xvfb xauth xdotool weston imagemagick \
                     libegl-mesa0 libgl1-mesa-dri \
                     openbox x11-utils x11-xserver-utils
-# Cross-building for 64-bit ARM and running the tests there under emulation.
-AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
-# Cross-building for 64-bit Windows with MinGW-w64 and running the tests there under Wine (the
-# real window's on Xvfb); the installer is made with NSIS.
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix wine64 wine nsis googletest xvfb \
-                    xauth x11-utils openbox xdotool imagemagick
+# Cross-building for 64-bit ARM and running the tests there under emulation (zlib for arm64 comes
+# with its Qt).
+AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest libstb-dev
+# Cross-building for 64-bit Windows with MinGW-w64 (and its zlib) and running the tests there under
+# Wine (the real window's on Xvfb); the installer is made with NSIS.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev \
+                    wine64 wine nsis googletest xvfb xauth x11-utils openbox xdotool imagemagick
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \

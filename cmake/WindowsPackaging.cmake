@@ -26,13 +26,30 @@ set(CPACK_STRIP_FILES ON)
 
 # The installer: 64-bit itself (a 32-bit one would need Wine's 32-bit half, and would see the
 # 32-bit registry), into "Program Files\Software Cube", for all users when run as administrator.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# What it adds to CPack's own is in data/windows/installer.nsh: a running program is closed
+# before anything is replaced or removed, an earlier install is removed by its own uninstaller
+# (and a failure there stops the installer), and the Apps & features entry gets the usual values
+# CPack leaves out.
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Software Cube")
 # Apps & features: HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Software Cube. No
 # version in the key, so that a newer installer finds the older one and removes it first.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Software Cube")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+string(CONCAT CPACK_NSIS_DEFINES
+       "Target amd64-unicode\n"
+       "  !define CUBE_UNINSTALL_KEY \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+       "${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"\n"
+       "  !include \"${PROJECT_SOURCE_DIR}/data/windows/installer.nsh\"")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "  Call CubeReplaceInstalled")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "  Call CubeRegisterInstall")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "  Call un.CubeBeforeRemoving")
+# CPack's own removal of an earlier install asks a question and ignores the uninstaller's failure.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
+# Drawn at the screen's own resolution, as the programs are, rather than stretched by the system.
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# "Run Software Cube" on the last page; the programs are in the install folder itself.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN cube.exe)
 set(CPACK_NSIS_PACKAGE_NAME "Software Cube")
 set(CPACK_NSIS_DISPLAY_NAME "Software Cube")
 set(CPACK_NSIS_INSTALLED_ICON_NAME cube.exe)

@@ -1,28 +1,36 @@
 #include "CubeIcon.h"
 
-#include <QPainter>
-
 #include <algorithm>
-#include <vector>
+#include <new>
+#include <utility>
+
+#define STB_IMAGE_RESIZE_STATIC
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb_image_resize.h>
 
 namespace cube {
 
 namespace {
 
+// The colour of a pixel word; its fourth byte is not shown.
+uint32_t Colour(const TBmpSpeed& frame, int x, int y) {
+  return frame.PixelRow(y)[x] & 0x00FFFFFFu;
+}
+
 // Marks the ground: the ring around the frame and every pixel of the ground's colour that the
 // space inside it reaches without crossing a pixel of another colour. A fill from the edges
 // rather than a colour key, so that texels of the ground's colour inside the cube stay.
-std::vector<bool> Ground(const QImage& frame) {
-  const int w = frame.width(), h = frame.height();
+std::vector<bool> Ground(const TBmpSpeed& frame) {
+  const int w = frame.Width(), h = frame.Height();
   std::vector<bool> ground(size_t(w) * h, false);
-  const QRgb colour = frame.pixel(1, 1);
-  std::vector<QPoint> todo;
+  const uint32_t colour = Colour(frame, 1, 1);
+  std::vector<std::pair<int, int>> todo;
   auto visit = [&](int x, int y) {
     const size_t at = size_t(y) * w + x;
     if (ground[at])
       return;
     const bool ring = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-    if (!ring && frame.pixel(x, y) != colour)
+    if (!ring && Colour(frame, x, y) != colour)
       return;
     ground[at] = true;
     todo.emplace_back(x, y);
@@ -36,49 +44,61 @@ std::vector<bool> Ground(const QImage& frame) {
     visit(w - 1, y);
   }
   while (!todo.empty()) {
-    const QPoint p = todo.back();
+    const auto [x, y] = todo.back();
     todo.pop_back();
-    if (p.x() > 0)
-      visit(p.x() - 1, p.y());
-    if (p.x() < w - 1)
-      visit(p.x() + 1, p.y());
-    if (p.y() > 0)
-      visit(p.x(), p.y() - 1);
-    if (p.y() < h - 1)
-      visit(p.x(), p.y() + 1);
+    if (x > 0)
+      visit(x - 1, y);
+    if (x < w - 1)
+      visit(x + 1, y);
+    if (y > 0)
+      visit(x, y - 1);
+    if (y < h - 1)
+      visit(x, y + 1);
   }
   return ground;
 }
 
 }  // namespace
 
-QImage CubeIcon(const QImage& Frame, int Size) {
-  const QImage frame = Frame.convertToFormat(QImage::Format_RGB32);
-  const int w = frame.width();
-  const std::vector<bool> ground = Ground(frame);
-  QImage cut(frame.size(), QImage::Format_ARGB32_Premultiplied);
-  cut.fill(Qt::transparent);
-  QRect box;
-  for (int y = 0; y < frame.height(); ++y)
+TIcon CubeIcon(const TBmpSpeed& Frame, int Size) {
+  const int w = Frame.Width(), h = Frame.Height();
+  const std::vector<bool> ground = Ground(Frame);
+  int left = w, top = h, right = -1, bottom = -1;  // the cube's box, edges included
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (!ground[size_t(y) * w + x]) {
-        cut.setPixel(x, y, frame.pixel(x, y) | 0xFF000000u);
-        box |= QRect(x, y, 1, 1);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
       }
-  if (box.isEmpty())
-    return QImage();
+  if (right < 0)
+    return {};
   // A square around the cube with a margin of 1/32 of its side: icons of a theme keep a little
   // air around their picture.
-  const int side = std::max(box.width(), box.height());
+  const int boxWidth = right - left + 1, boxHeight = bottom - top + 1;
+  const int side = std::max(boxWidth, boxHeight);
   const int square = side + 2 * std::max(1, side / 32);
-  QImage canvas(square, square, QImage::Format_ARGB32_Premultiplied);
-  canvas.fill(Qt::transparent);
-  QPainter painter(&canvas);
-  painter.drawImage(QPoint((square - box.width()) / 2, (square - box.height()) / 2), cut, box);
-  painter.end();
-  // Premultiplied, so that the ground's colour does not bleed into the edges while scaling.
-  return canvas.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-      .convertToFormat(QImage::Format_ARGB32);
+  const int atX = (square - boxWidth) / 2, atY = (square - boxHeight) / 2;
+  std::vector<uint8_t> canvas(size_t(square) * square * 4, 0);  // transparent
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x)
+      if (!ground[size_t(y) * w + x]) {
+        const uint32_t c = Colour(Frame, x, y);
+        uint8_t* to = &canvas[(size_t(atY + y - top) * square + size_t(atX + x - left)) * 4];
+        to[0] = uint8_t(c >> 16);
+        to[1] = uint8_t(c >> 8);
+        to[2] = uint8_t(c);
+        to[3] = 255;
+      }
+  // Filtered with the colours weighted by their alpha, so that the transparent ground's colour
+  // does not bleed into the cube's edges.
+  TIcon icon{Size, std::vector<uint8_t>(size_t(Size) * Size * 4)};
+  if (!stbir_resize_uint8_generic(canvas.data(), square, square, square * 4, icon.Rgba.data(), Size,
+                                  Size, Size * 4, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT,
+                                  STBIR_COLORSPACE_LINEAR, nullptr))
+    throw std::bad_alloc();
+  return icon;
 }
 
 }  // namespace cube

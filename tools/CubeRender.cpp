@@ -11,24 +11,24 @@
 // timer back to back, each frame copied into the window as a window's would be. The frame the
 // window received last goes to OUT: a 32-bit top-down BMP holding its bytes as they are, or a PNG.
 // With --icon, OUT is a PNG of SIZE x SIZE pixels with the cube alone on a transparent ground: the
-// program's icon is made this way.
+// program's icon is made this way. OUT is written whole or not at all: a failed write leaves what
+// was there before.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "BmpHeader.h"
 #include "FramePicture.h"
 #include "app/ProgramIdentity.h"
 #include "app/Unit1.h"
 #include "number/ExtendedReal.h"
+#include "os/WholeFile.h"
 #include "window/Application.h"
 #include "window/Desktop.h"
 #include "window/headless/Headless.h"
@@ -106,8 +106,6 @@ Options Parse(int argc, char** argv) {
       if (*o.bench < 1)
         Usage("--bench needs at least one frame");
     } else if (arg == "--icon") {
-      if (!cube::MakesIcons())
-        Usage("--icon: this build makes no icons (the Linux build makes them)");
       o.icon = ParseInt(arg, value());
       if (*o.icon < kMinIconSize || *o.icon > kMaxIconSize)
         Usage("--icon needs a size from " + std::to_string(kMinIconSize) + " to " +
@@ -133,15 +131,21 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// A 32-bit uncompressed top-down bitmap whose pixel array is the surface's memory as it is.
-bool WriteBmp(const std::string& path, const TBmpSpeed& frame) {
-  const uint32_t pixels = uint32_t(frame.ImageSize());
-  const std::string header = cube::BmpHeader(frame.Width(), -frame.Height(), 32, pixels);
-  std::ofstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                     std::ios::binary);
-  file.write(header.data(), std::streamsize(header.size()));
-  file.write(reinterpret_cast<const char*>(frame.Bits()), std::streamsize(pixels));
-  return bool(file);
+// Writes the frame to Out as its name asks; the message of a failure, empty on success.
+std::string WriteFrame(const Options& options, const TBmpSpeed& frame) {
+  const std::string& out = options.out;
+  try {
+    cube::WriteWholeFile(out, options.icon            ? cube::IconPng(frame, *options.icon)
+                              : EndsWith(out, ".bmp") ? cube::FrameBmp(frame)
+                                                      : cube::FramePng(frame));
+    return {};
+  } catch (const cube::EWriteError& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return "cannot write " + out + ": out of memory";
+  } catch (const std::exception& e) {
+    return "cannot write " + out + ": " + e.what();
+  }
 }
 
 // Copies the block the window received last into Frame, a surface of its size.
@@ -226,11 +230,9 @@ int main(int argc, char** argv) {
     const cube::TWindowImage& window = cube::headless::NativeOf(*Form1).Image();
     TBmpSpeed frame(window.LastBlock().Width, window.LastBlock().Height);
     CopyLastBlock(window, frame);
-    const bool written = options.icon ? cube::WriteIconPng(options.out, frame, *options.icon)
-                         : EndsWith(options.out, ".bmp") ? WriteBmp(options.out, frame)
-                                                         : cube::WriteFramePng(options.out, frame);
-    if (!written) {
-      std::fprintf(stderr, "cube-render: cannot write %s\n", options.out.c_str());
+    const std::string failed = WriteFrame(options, frame);
+    if (!failed.empty()) {
+      std::fprintf(stderr, "cube-render: %s\n", failed.c_str());
       status = 1;
     }
   }

@@ -1,5 +1,5 @@
-// The picture files cube-render writes besides a bitmap: the frame as a PNG, and the program's
-// icon made from it. Paths are UTF-8.
+// The files cube-render writes, as their bytes: the frame as a bitmap or a PNG, and the
+// program's icon made from it.
 #pragma once
 
 #include <string>
@@ -8,14 +8,14 @@
 
 namespace cube {
 
-// Writes the frame's pixels as an opaque PNG; false when the file cannot be written.
-bool WriteFramePng(const std::string& Path, const TBmpSpeed& Frame);
+// A 32-bit uncompressed top-down bitmap whose pixel array is the surface's memory as it is.
+std::string FrameBmp(const TBmpSpeed& Frame);
 
-// Whether this build makes icons (--icon): the build with the toolkit does.
-bool MakesIcons();
+// The frame's pixels as an opaque PNG (8-bit red, green, blue).
+std::string FramePng(const TBmpSpeed& Frame);
 
-// Writes the cube of the frame alone, on a transparent square of Size x Size pixels, as a PNG;
-// false when it cannot.
-bool WriteIconPng(const std::string& Path, const TBmpSpeed& Frame, int Size);
+// The cube of the frame alone, on a transparent square of Size x Size pixels, as a PNG. Raises
+// std::runtime_error when the frame shows no cube.
+std::string IconPng(const TBmpSpeed& Frame, int Size);
 
 }  // namespace cube

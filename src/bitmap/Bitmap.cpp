@@ -1,15 +1,24 @@
 #include "bitmap/Bitmap.h"
 
+#include <new>
+
 #include "bitmap/BitmapFile.h"
 #include "bitmap/BmpDecoder.h"
 #include "bitmap/InvalidGraphic.h"
+#include "bitmap/OutOfMemory.h"
 
 using cube::DecodeBmp;
 using cube::TDecodedBitmap;
 
 void TBitmap::LoadFromFile(const std::string& FileName) {
   cube::TBitmapFile source(FileName);
-  Take(DecodeBmp(source));
+  try {
+    Take(DecodeBmp(source));
+  } catch (const std::bad_alloc&) {
+    // The rows of an image the file can fill did not fit in memory: the one thing the user can
+    // act on is which file it was.
+    throw EOutOfMemory(cube::NotEnoughMemoryToLoad(FileName));
+  }
 }
 
 void TBitmap::LoadFromMemory(const uint8_t* Data, size_t Size) {

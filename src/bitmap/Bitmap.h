@@ -18,7 +18,8 @@ class TBitmap {
   TBitmap() = default;
 
   // Replaces the image with the file's. A file that cannot be opened raises EFOpenError naming
-  // it; one that is not a valid bitmap raises EInvalidGraphic ("Bitmap image is not valid"). On
+  // it; one that is not a valid bitmap raises EInvalidGraphic ("Bitmap image is not valid"); an
+  // image that memory cannot hold raises EOutOfMemory ("Not enough memory to load "NAME""). On
   // any error the image stays exactly as it was. An empty file gives an empty image.
   void LoadFromFile(const std::string& FileName);
   // The same from bytes already in memory. Both read a file by the same rules; from a file, an

@@ -1,6 +1,7 @@
 #include "window/EventDispatch.h"
 
 #include <cstdio>
+#include <new>
 
 namespace cube {
 
@@ -18,6 +19,8 @@ void SetEventErrorSink(TEventErrorSink Sink) {
 std::string CurrentExceptionMessage() {
   try {
     throw;
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";  // the system's words; the library's would be "std::bad_alloc"
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {

@@ -3,55 +3,11 @@
 // platform: the controls are worked as a user works them, the timer's interval passes when the
 // test says so.
 #include <filesystem>
-#include <fstream>
 
 #include "app/FormFixture.h"
-#include "core/SampledTexture.h"
-#include "core/SceneRenderer.h"
-#include "support/BmpWriter.h"
+#include "support/MainFormChecks.h"
 
 using namespace cube;
-
-namespace {
-
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + "cube_gui_" + name;
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path;
-}
-
-std::string Bitmap(const std::string& name, int32_t width, int32_t height) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  return WriteFile(name, WriteBmp(spec));
-}
-
-// The frame the renderer makes for these settings with the given texture coordinates (the
-// window's own unless said), compared inside the border ring (whose colour depends on the
-// surface's history).
-void ExpectPresentedFrameShows(const TSceneSettings& settings,
-                               const TTexCoords& coverage = TexCoords) {
-  TBmpSpeed expected(400, 400);
-  const TSampledTexture texture(Texture->TextureImage());
-  DrawScene(TScene{CubeModel, coverage, AngleStep, texture}, settings, expected);
-  const TBmpSpeed& shown = *Buffers[BackIndex ^ 1];
-  for (int y = 1; y < 399; ++y)
-    for (int x = 1; x < 399; ++x)
-      ASSERT_EQ(PixelAt(shown, x, y), PixelAt(expected, x, y))
-          << x << "," << y << " for X " << settings.X << " Y " << settings.Y << " Z " << settings.Z;
-}
-
-TSceneSettings Pose(int x, int y, int z) {
-  TSceneSettings s;
-  s.X = x;
-  s.Y = y;
-  s.Z = z;
-  return s;
-}
-
-}  // namespace
 
 TEST_F(FormTest, SliderSetByTheProgramNotifiesOnlyWhenItMoves) {
   TTrackBar* x = Form1->XTrackBar;
@@ -193,7 +149,7 @@ TEST_F(FormTest, RunningTimerRendersOneFramePerTickAndStopsWithItsSwitch) {
 }
 
 TEST_F(FormTest, OpeningAnImageFitsTheTextureSliders) {
-  AnswerDialog(Bitmap("256x128.bmp", 256, 128));
+  AnswerDialog(WriteTestBitmap("256x128.bmp", 256, 128));
   Form1->Open1->Click();
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(Texture->Width(), 256);
@@ -219,13 +175,13 @@ TEST_F(FormTest, CancellingRendersOnceAndChangesNothing) {
 }
 
 TEST_F(FormTest, ANonBitmapIsReportedAndChangesNothing) {
-  AnswerDialog(Bitmap("first.bmp", 4, 4));
+  AnswerDialog(WriteTestBitmap("first.bmp", 4, 4));
   Form1->Open1->Click();
   const int frames = Frames();
   const TTexCoords before = TexCoords;
   const uint8_t backIndex = BackIndex;
-  AnswerDialog(WriteFile("not-a-bitmap.bmp", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!', '!', '!',
-                                              '!', '!', '!', '!', '!', '!', '!'}));
+  AnswerDialog(WriteTestFile("not-a-bitmap.bmp", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!', '!',
+                                                  '!', '!', '!', '!', '!', '!', '!', '!'}));
   Form1->Open1->Click();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Bitmap image is not valid");
@@ -244,10 +200,10 @@ TEST_F(FormTest, TheWaitCursorIsGoneAfterALoadAndBeforeAnErrorIsShown) {
     errors.push_back(message);
     waitingAtError.push_back(window.Busy());
   };
-  AnswerDialog(Bitmap("64x32.bmp", 64, 32));
+  AnswerDialog(WriteTestBitmap("64x32.bmp", 64, 32));
   Form1->Open1->Click();
   EXPECT_FALSE(window.Busy());
-  AnswerDialog(WriteFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
+  AnswerDialog(WriteTestFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
   Form1->Open1->Click();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(waitingAtError, std::vector<bool>{false});
@@ -255,10 +211,10 @@ TEST_F(FormTest, TheWaitCursorIsGoneAfterALoadAndBeforeAnErrorIsShown) {
 }
 
 TEST_F(FormTest, AnEmptyFileGivesAnEmptyTextureAndKeepsTheRanges) {
-  AnswerDialog(Bitmap("10x6.bmp", 10, 6));
+  AnswerDialog(WriteTestBitmap("10x6.bmp", 10, 6));
   Form1->Open1->Click();
   const int frames = Frames();
-  AnswerDialog(WriteFile("empty.bmp", {}));
+  AnswerDialog(WriteTestFile("empty.bmp", {}));
   Form1->Open1->Click();
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(Texture->Width(), 0);
@@ -270,7 +226,7 @@ TEST_F(FormTest, AnEmptyFileGivesAnEmptyTextureAndKeepsTheRanges) {
 }
 
 TEST_F(FormTest, AOnePixelImageMovesNoSliderAndKeepsTheStartUpExtents) {
-  AnswerDialog(Bitmap("1x1.bmp", 1, 1));
+  AnswerDialog(WriteTestBitmap("1x1.bmp", 1, 1));
   Form1->Open1->Click();
   EXPECT_EQ(Texture->Width(), 1);
   EXPECT_EQ(Frames(), 2);
@@ -303,7 +259,7 @@ TEST_F(FormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
 // position the program sets, a wheel notch), shows the texels of its own extents: the coverage
 // is built here from the positions, not taken from what the handler left behind.
 TEST_F(FormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
-  AnswerDialog(Bitmap("coverage.bmp", 64, 32));
+  AnswerDialog(WriteTestBitmap("coverage.bmp", 64, 32));
   Form1->Open1->Click();
   Form1->TexEn->Click();
   TSceneSettings s;
@@ -349,7 +305,7 @@ TEST_F(FormTest, ViewSwitchesRenderOneFrameWithTheNewSetting) {
 TEST_F(FormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   Application->OnException = nullptr;  // the standard box this time
   Application->Title = "cube";
-  AnswerDialog(WriteFile("broken.bmp", {'B', 'M', 1, 2, 3}));
+  AnswerDialog(WriteTestFile("broken.bmp", {'B', 'M', 1, 2, 3}));
   Form1->Open1->Click();
   const std::vector<cube::headless::TErrorBox>& boxes = cube::headless::ErrorBoxes();
   ASSERT_EQ(boxes.size(), 1u);

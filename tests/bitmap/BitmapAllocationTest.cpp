@@ -1,13 +1,19 @@
 // What loading makes the program allocate: a file may only make the loader allocate what its own
-// bytes can fill, and a photo-sized image is held once as the image and once as the renderer's
-// word copy, with no third copy on the way. This test binary replaces the global allocator, every
-// form of it that the program uses, to watch each allocation and the bytes live at any moment.
+// bytes can fill, a photo-sized image is held once as the image and once as the renderer's word
+// copy, with no third copy on the way, and memory that runs out changes nothing. This test binary
+// replaces the global allocator, every form of it that the program uses, to watch each
+// allocation and the bytes live at any moment, and to refuse large ones.
 #include <gtest/gtest.h>
 #include <malloc.h>
+
+// The replaced operator new and delete are malloc and free underneath, which GCC, seeing both
+// inlined, takes for a mismatched pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <string>
@@ -15,6 +21,7 @@
 #include "bitmap/Bitmap.h"
 #include "bitmap/BmpPreview.h"
 #include "bitmap/InvalidGraphic.h"
+#include "bitmap/OutOfMemory.h"
 #include "core/SampledTexture.h"
 #include "support/BmpWriter.h"
 
@@ -46,7 +53,8 @@ void FreeAligned(void* p) {
 }
 #endif
 
-size_t gLargest = 0;  // the largest single allocation while counting
+size_t gRefuseFrom = SIZE_MAX;  // blocks this large or larger fail, as when memory runs out
+size_t gLargest = 0;            // the largest single allocation while counting
 bool gCounting = false;
 size_t gLive = 0;  // bytes allocated and not yet released
 size_t gPeak = 0;
@@ -83,6 +91,8 @@ struct AlignedBlock {
 AlignedBlock gAligned[64];
 
 void* Aligned(size_t size, std::align_val_t alignment) {
+  if (size >= gRefuseFrom)
+    throw std::bad_alloc();
   void* p = AllocateAligned(size ? size : 1, static_cast<size_t>(alignment));
   if (p == nullptr)
     throw std::bad_alloc();
@@ -111,6 +121,8 @@ void ReleaseAligned(void* p) {
 }  // namespace
 
 void* operator new(size_t size) {
+  if (size >= gRefuseFrom)
+    throw std::bad_alloc();
   return Counted(std::malloc(size ? size : 1));
 }
 void* operator new(size_t size, std::align_val_t alignment) {
@@ -225,4 +237,48 @@ TEST(BitmapAllocation, APreviewHoldsTheBoxNotTheImage) {
   ASSERT_EQ(preview.Height, 240);
   EXPECT_LE(reading, kBoxBytes + kRowBytes + (size_t{64} << 10));
   std::remove(path.c_str());
+}
+
+// Memory that runs out for a photo's rows: the load is refused with a message that names the
+// file, and the image is the one it was, bytes and all. Memory that runs out for the renderer's
+// word copy of a photo just loaded leaves the texture without one, which frames do without.
+TEST(BitmapAllocation, MemoryThatRunsOutChangesNothing) {
+  BmpSpec small;
+  small.width = 16;
+  small.height = 8;
+  BmpSpec photo;
+  photo.width = 1024;
+  photo.height = 1024;  // 3 MiB of rows, 4 MiB of words
+  const std::string smallPath = WriteFile("small.bmp", WriteBmp(small));
+  const std::string photoPath = WriteFile("large.bmp", WriteBmp(photo));
+  constexpr size_t kRefused = size_t{1} << 20;
+
+  TBitmap image;
+  image.LoadFromFile(smallPath);
+  const TTextureImage before = image.TextureImage();
+  uint8_t row[3 * 16];  // a copy on the stack: the allocator is the one under test
+  std::memcpy(row, image.ScanLine(0), sizeof row);
+  gRefuseFrom = kRefused;
+  try {
+    image.LoadFromFile(photoPath);
+    ADD_FAILURE() << "the load did not fail";
+  } catch (const EOutOfMemory& e) {
+    EXPECT_EQ(std::string(e.what()), "Not enough memory to load \"" + photoPath + "\"");
+  }
+  gRefuseFrom = SIZE_MAX;
+  EXPECT_EQ(image.Width(), 16);
+  EXPECT_EQ(image.Height(), 8);
+  EXPECT_EQ(image.TextureImage().ContentId, before.ContentId);
+  EXPECT_EQ(std::memcmp(image.ScanLine(0), row, sizeof row), 0);
+
+  image.LoadFromFile(photoPath);
+  TSampledTexture texture;
+  gRefuseFrom = kRefused;
+  EXPECT_NO_THROW(texture.Use(image.TextureImage()));
+  gRefuseFrom = SIZE_MAX;
+  EXPECT_EQ(texture.Words(), nullptr);
+  EXPECT_EQ(texture.Image().Width, 1024);
+  EXPECT_EQ(texture.Image().ContentId, image.TextureImage().ContentId);
+  std::remove(smallPath.c_str());
+  std::remove(photoPath.c_str());
 }

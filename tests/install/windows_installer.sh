@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Windows installer as a user runs it, under Wine in a fresh prefix of its own: built from the
-# build tree, installed silently, its files, start-menu entry and uninstall entry checked, the
-# installed cube-render.exe drawing what the build tree's draws, then uninstalled silently
-# leaving neither files, shortcut nor registry keys. The portable zip must hold the same files.
-# Every Wine step is bounded in time; the prefix has no display.
+# build tree, installed silently, its files, start-menu entry and Apps & features entry checked,
+# the installed cube-render.exe drawing what the build tree's draws; installed again over a
+# running cube.exe, which it closes; refused, installing and uninstalling, while a program it
+# cannot close runs, with everything left as it was; then uninstalled silently as Apps & features
+# does while cube.exe runs, leaving neither program, files, shortcut nor registry keys. The
+# portable zip must hold the same files. Every Wine step is bounded in time; the prefix has no
+# display (Wine's null driver makes the programs' windows all the same).
 #   windows_installer.sh BUILD SOURCE
 # BUILD: the Windows build folder; SOURCE: the repository (its scripts/ and LICENSE).
 set -euo pipefail
@@ -83,7 +86,7 @@ vendor_key='HKLM\Software\The Software Cube developers'
 reg_key_exists "$uninstall_key" && fail "a fresh prefix has the uninstall entry already"
 
 installed="$prefix/drive_c/Program Files/Software Cube"
-# The files, the start-menu entry and the uninstall entry of one install; sets uninstall_string.
+# The files, the start-menu entry and the Apps & features entry of one install.
 check_installed() {
   [ -d "$installed" ] || fail "nothing installed in C:\\Program Files\\Software Cube"
   got=$(cd "$installed" && find . -type f ! -path ./Uninstall.exe | sed 's|^\./||' | sort)
@@ -105,12 +108,54 @@ check_installed() {
     fail "the start-menu entry does not point at cube.exe"
 
   # Apps & features.
+  local uninstall_string
   uninstall_string=$(reg_value "$uninstall_key" UninstallString)
   [ "$uninstall_string" = '"C:\Program Files\Software Cube\Uninstall.exe"' ] ||
     fail "UninstallString is '$uninstall_string'"
   [ "$(reg_value "$uninstall_key" DisplayName)" = "Software Cube" ] || fail "wrong DisplayName"
   [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\Program Files\Software Cube\cube.exe' ] ||
     fail "wrong DisplayIcon"
+  [ "$(reg_value "$uninstall_key" InstallLocation)" = 'C:\Program Files\Software Cube' ] ||
+    fail "InstallLocation is '$(reg_value "$uninstall_key" InstallLocation)'"
+  [ "$(reg_value "$uninstall_key" QuietUninstallString)" = \
+    '"C:\Program Files\Software Cube\Uninstall.exe" /S' ] || fail "wrong QuietUninstallString"
+  # In kilobytes, the files' sizes added up.
+  local size bytes
+  size=$(reg_value "$uninstall_key" EstimatedSize)
+  bytes=$(find "$installed" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+  [[ "$size" =~ ^0x[0-9a-f]+$ ]] && [ $((size)) -eq $((bytes / 1024)) ] ||
+    fail "EstimatedSize is '$size' for $bytes bytes"
+}
+
+# start_installed PROGRAM [ARGUMENTS...]: the installed PROGRAM runs in the background, until it
+# ends or the prefix's processes are ended; its exit code goes to $work/PROGRAM.status.
+start_installed() {
+  local program=$1
+  shift
+  rm -f "$work/$program.status"
+  (
+    status=0
+    run_bounded 300 "C:\\Program Files\\Software Cube\\$program" "$@" >/dev/null 2>&1 || status=$?
+    echo "$status" >"$work/$program.status"
+  ) &
+  # Until the Windows process runs (Wine names it by its Windows path), and a moment for its
+  # window.
+  local running="^C:.Program Files.Software Cube.$program"
+  for _ in $(seq 100); do
+    pgrep -f "$running" >/dev/null && break
+    sleep 0.1
+  done
+  pgrep -f "$running" >/dev/null || fail "$program did not start"
+  sleep 1
+}
+
+# The uninstaller run in place (_?=) and waited for, as the installer runs an earlier one: its
+# exit code is the uninstall's. The command line's last argument holds spaces, which only a
+# batch file passes on as they are.
+uninstall_in_place() {
+  printf '%s\r\n' 'start "" /wait "C:\Program Files\Software Cube\Uninstall.exe" /S _?=C:\Program Files\Software Cube' \
+    'exit %errorlevel%' >"$work/uninstall.bat"
+  run_bounded 120 cmd.exe /c "$(windows_path "$work/uninstall.bat")" >/dev/null 2>&1
 }
 
 # Installed twice, as an update is: silently again, without a question, ending as one install.
@@ -133,18 +178,49 @@ run_bounded 120 "$build/cube-render.exe" \
 [ "$(stat -c %s built.bmp)" -gt 100000 ] || fail "the build's frame is too small to be one"
 cmp installed.bmp built.bmp || fail "the installed program draws another frame"
 
-echo "uninstalling silently"
+echo "installing silently over a running cube.exe"
+start_installed cube.exe
+run_bounded 180 "$installer" /S || fail "the installer failed over a running cube.exe: $?"
+for _ in $(seq 50); do [ -f "$work/cube.exe.status" ] && break; sleep 0.2; done
+[ "$(cat "$work/cube.exe.status" 2>/dev/null)" = 0 ] || fail "the running cube.exe was not closed"
+check_installed
+
+# cube-render.exe handles no window messages while it renders: nothing can close it.
+echo "installing and uninstalling while a program runs that cannot be closed"
+start_installed cube-render.exe --bench 2000000000
+status=0
+run_bounded 180 "$installer" /S || status=$?
+[ "$status" -eq 2 ] || fail "the installer ended with $status over a program it cannot close"
+check_installed
+status=0
+uninstall_in_place || status=$?
+[ "$status" -eq 2 ] || fail "the uninstaller ended with $status beside a program it cannot close"
+check_installed
+[ ! -f "$work/cube-render.exe.status" ] || fail "cube-render.exe ended meanwhile"
+
+echo "uninstalling silently as Apps & features does, while cube.exe runs"
+quiet_uninstall=$(reg_value "$uninstall_key" QuietUninstallString)
+uninstaller=${quiet_uninstall#\"}
+uninstaller=${uninstaller%%\"*}
+read -r -a uninstall_arguments <<<"${quiet_uninstall##*\" }"
 # The uninstaller copies itself into the temporary folder and lets the copy do the work, so that
 # it can delete itself: its own end is not the work's. The work is done when the prefix's last
-# process has ended, which a Wine server that stays only 5 s after it tells by ending.
+# process has ended, which a Wine server that stays only 5 s after it tells by ending; cube.exe
+# runs under that server.
 (
   . "$scripts/wine-env"
   timeout 30 "$wineserver" -k 2>/dev/null || true
   timeout 30 "$wineserver" -w 2>/dev/null || true
   "$wineserver" -p5
-  timeout -k 10 60 "$wine" "${uninstall_string//\"/}" /S || fail "the uninstaller failed: $?"
+)
+start_installed cube.exe
+(
+  . "$scripts/wine-env"
+  timeout -k 10 60 "$wine" "$uninstaller" "${uninstall_arguments[@]}" ||
+    fail "the uninstaller failed: $?"
   timeout 120 "$wineserver" -w || fail "the uninstaller has not ended after 120 s"
 )
+[ "$(cat "$work/cube.exe.status" 2>/dev/null)" = 0 ] || fail "the running cube.exe was not closed"
 [ ! -e "$installed" ] || fail "left behind: $(cd "$installed" && find . | tr '\n' ' ')"
 left=$(find "$prefix/drive_c" -name 'Software Cube*' 2>/dev/null)
 [ -z "$left" ] || fail "left behind: $left"

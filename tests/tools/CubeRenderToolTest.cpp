@@ -1,5 +1,5 @@
-// cube-render as its users run it: arguments, outputs, the failed load, and frames checked
-// against what the window must show.
+// cube-render as its users run it: arguments, outputs, failed loads and writes, and frames
+// checked against what the window must show.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/BmpWriter.h"
@@ -67,6 +70,32 @@ std::string TextureFile(const std::string& name, int32_t width, int32_t height) 
 // texel per pixel.
 std::string FaceTextureFile(const std::string& name) {
   return TextureFile(name, kFaceTexels, kFaceTexels);
+}
+
+// What the tool printed first: a sanitizer build may add its own report after it.
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n') + 1);
+}
+
+// The names a folder holds, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::filesystem::perms Permissions(const std::string& path) {
+  return std::filesystem::status(path).permissions();
+}
+
+// A folder of the test's own, empty at the start.
+std::string NewFolder(const std::string& name) {
+  const std::string folder = Temp(name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  return folder;
 }
 
 uint32_t Word(const std::string& bmp, int x, int y) {
@@ -200,6 +229,130 @@ TEST(CubeRenderTool, FramesOfTheTurnAreTheBytesRecordedFromTheX87Build) {
     }
   std::remove(texture.c_str());
   std::remove(out.c_str());
+}
+
+// The PNG is the frame: its pixels, read back by the toolkit's own reader, are the bitmap's
+// words, and the file is compressed (the raw samples are 480,000 bytes).
+TEST(CubeRenderTool, PngHoldsTheFramesPixelsCompressed) {
+  const std::string texture = TextureFile("png.bmp", 256, 256), bmp = Temp("png_frame.bmp"),
+                    png = Temp("png_frame.png");
+  for (const std::string& pose :
+       {std::string(), "--texture " + texture + " --textured --persp --x 330 --y 45"}) {
+    ASSERT_EQ(RunTool(pose + " " + bmp).status, 0) << pose;
+    const Result r = RunTool(pose + " " + png);
+    ASSERT_EQ(r.status, 0) << pose << ": " << r.err;
+    const std::string words = Slurp(bmp);
+    ASSERT_EQ(words.size(), 54u + 640000u);
+    const QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.size(), QSize(400, 400)) << pose;
+    EXPECT_FALSE(image.hasAlphaChannel()) << pose;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        ASSERT_EQ(image.pixel(x, y) & 0x00FFFFFFu, Word(words, x, y) & 0x00FFFFFFu)
+            << pose << " at " << x << "," << y;
+    EXPECT_LT(Slurp(png).size(), 480000u / 10) << pose;
+  }
+  std::remove(texture.c_str());
+  std::remove(bmp.c_str());
+  std::remove(png.c_str());
+}
+
+// A failed write is reported with the system's reason and a non-zero exit, and leaves the name
+// as it was, with nothing beside it: a link to a full device stays that link, a folder that does
+// not exist is not made, and a file too large for the limit on file sizes keeps its old bytes and
+// permissions. Bitmaps and PNGs alike.
+TEST(CubeRenderTool, FailedWritesAreReportedAndLeaveTheNameAsItWas) {
+  namespace fs = std::filesystem;
+  const std::string folder = NewFolder("failed_writes");
+  const std::string texture = TextureFile("failed_writes.bmp", 256, 256);
+  fs::create_symlink("/dev/full", folder + "/full.png");
+  fs::create_symlink("/dev/full", folder + "/full.bmp");
+  fs::create_directory(folder + "/folder.png");
+  for (const char* kept : {"/kept.bmp", "/kept.png"}) {
+    std::ofstream(folder + kept) << "old";
+    fs::permissions(folder + kept, fs::perms(0640));
+  }
+  const std::vector<std::string> before = Entries(folder);
+  // With a limit of one kilobyte on the files the tool writes, and the signal that would end it
+  // ignored, the write fails after its first kilobyte (the textured PNG is several).
+  const std::string limited = "trap '' XFSZ; ulimit -f 1; ";
+  for (const auto& [name, prefix, reason] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"full.png", "", "No space left on device"},
+           {"full.bmp", "", "No space left on device"},
+           {"missing/frame.png", "", "No such file or directory"},
+           {"folder.png", "", "Is a directory"},
+           {"kept.bmp", limited, "File too large"},
+           {"kept.png", limited, "File too large"}}) {
+    const std::string out = folder + "/" + name;
+    const Result r =
+        RunCommand(prefix + CUBE_RENDER + " --texture " + texture + " --textured " + out);
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(FirstLine(r.err), "cube-render: cannot write " + out + ": " + reason + "\n") << name;
+    EXPECT_EQ(Entries(folder), before) << name;
+  }
+  for (const char* full : {"/full.png", "/full.bmp"})
+    EXPECT_EQ(fs::read_symlink(folder + full), "/dev/full");
+  for (const char* kept : {"/kept.bmp", "/kept.png"}) {
+    EXPECT_EQ(Slurp(folder + kept), "old") << kept;
+    EXPECT_EQ(Permissions(folder + kept), fs::perms(0640)) << kept;
+  }
+  fs::remove_all(folder);
+  std::remove(texture.c_str());
+}
+
+// A name that is a link writes the file it leads to, and stays a link, whether that file exists
+// or not; a file written over keeps its permissions, a new one gets those of any new file.
+TEST(CubeRenderTool, WritesThroughLinksAndKeepsPermissions) {
+  namespace fs = std::filesystem;
+  const std::string folder = NewFolder("links");
+  fs::create_directory(folder + "/sub");
+  fs::create_symlink("sub/new.png", folder + "/new.png");  // leads to no file yet
+  fs::create_symlink("second.bmp", folder + "/first.bmp");
+  fs::create_symlink(folder + "/sub/old.bmp", folder + "/second.bmp");
+  std::ofstream(folder + "/sub/old.bmp") << "old";
+  fs::permissions(folder + "/sub/old.bmp", fs::perms(0640));
+  for (const char* name : {"/new.png", "/first.bmp"}) {
+    const Result r = RunTool(folder + name);
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+  }
+  EXPECT_EQ(fs::read_symlink(folder + "/new.png"), "sub/new.png");
+  EXPECT_EQ(fs::read_symlink(folder + "/first.bmp"), "second.bmp");
+  EXPECT_EQ(Entries(folder),
+            (std::vector<std::string>{"first.bmp", "new.png", "second.bmp", "sub"}));
+  EXPECT_EQ(Entries(folder + "/sub"), (std::vector<std::string>{"new.png", "old.bmp"}));
+  EXPECT_EQ(Slurp(folder + "/sub/new.png").substr(1, 3), "PNG");
+  EXPECT_EQ(Slurp(folder + "/sub/old.bmp").size(), 54u + 640000u);
+  EXPECT_EQ(Permissions(folder + "/sub/old.bmp"), fs::perms(0640));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(Permissions(folder + "/sub/new.png"), fs::perms(0666 & ~mask));
+  fs::remove_all(folder);
+}
+
+// A texture of 40000 x 30000 pixels (3.6 GB of rows) with the tool's address space limited to
+// 3 GB: the load is refused with a message a user understands, and nothing is written.
+TEST(CubeRenderTool, TextureLargerThanTheMemoryIsRefusedWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than the limit";
+#else
+  BmpSpec spec;
+  spec.pixelData = std::vector<uint8_t>();
+  std::vector<uint8_t> header = WriteBmp(spec);
+  PutU32(header, 18, 40000);
+  PutU32(header, 22, 30000);
+  const std::string huge = Temp("huge.bmp"), out = Temp("huge_frame.bmp");
+  std::ofstream(huge, std::ios::binary)
+      .write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+  // The rows are a hole in the file: they take no room on the disk.
+  std::filesystem::resize_file(huge, header.size() + RowStride(40000, 24) * 30000);
+  const Result r = RunCommand("ulimit -v 3000000; " + std::string(CUBE_RENDER) + " --texture " +
+                              huge + " " + out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(FirstLine(r.err), "cube-render: Not enough memory to load \"" + huge + "\"\n");
+  EXPECT_FALSE(std::ifstream(out).good());
+  std::remove(huge.c_str());
+#endif
 }
 
 TEST(CubeRenderTool, BenchReportsItsFramesAndPngIsWritten) {

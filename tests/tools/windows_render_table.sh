@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cube-render.exe under Wine writes the bytes this machine's cube-render writes, for the same
-# arguments, over a table of poses, views and textures. The prefix may have no window system at
-# all (CUBE_WINE_NO_WINDOWS=1): the tool's window is the headless platform's, and needs none.
+# arguments, over a table of poses, views and textures: the bitmaps, the PNGs (one writer for
+# both) and the icons. The prefix may have no window system at all (CUBE_WINE_NO_WINDOWS=1): the
+# tool's window is the headless platform's, and needs none.
 #   windows_render_table.sh CUBE-RENDER.EXE CUBE-RENDER WRITE-TEST-TEXTURES SAMPLES PREFIX
 set -euo pipefail
 exe=$(realpath "$1") render=$(realpath "$2") write_textures=$(realpath "$3")
@@ -29,20 +30,35 @@ cases=$(cat <<'END'
 --texture t/texels-16x16.bmp --textured --bench 400
 END
 )
+# The program's icon, as the build makes it, at the sizes of the Windows icon and beyond.
+icon_pose="--texture t/test-card-256x256.bmp --x 330 --y 45 --persp --no-mesh --textured"
+icons=$(for size in 16 48 256 1024; do echo "$icon_pose --icon $size"; done)
 failed=0 count=0
-while read -r line; do
-  [ -n "$line" ] || continue
+# same EXTENSION ARGUMENTS...: both programs write OUT.EXTENSION from the same arguments.
+same() {
+  local extension=$1
+  shift
   count=$((count + 1))
-  read -r -a arguments <<<"$line"
-  "$render" "${arguments[@]}" linux.bmp >/dev/null
-  "$scripts/wine-run" "$prefix" "$exe" "${arguments[@]}" windows.bmp >/dev/null
-  if ! cmp -s linux.bmp windows.bmp; then
-    echo "differs: cube-render $line"
+  rm -f "linux.$extension" "windows.$extension"
+  "$render" "$@" "linux.$extension" >/dev/null
+  "$scripts/wine-run" "$prefix" "$exe" "$@" "windows.$extension" >/dev/null
+  if ! cmp -s "linux.$extension" "windows.$extension"; then
+    echo "differs: cube-render $* OUT.$extension"
     failed=$((failed + 1))
   fi
+}
+while read -r line; do
+  [ -n "$line" ] || continue
+  read -r -a arguments <<<"$line"
+  same bmp "${arguments[@]}"
+  same png "${arguments[@]}"
 done <<<"$cases"
 # The start-up frame, with no arguments but the output.
-"$render" linux.bmp && "$scripts/wine-run" "$prefix" "$exe" windows.bmp
-cmp -s linux.bmp windows.bmp || { echo "differs: the start-up frame"; failed=$((failed + 1)); }
-echo "$((count + 1 - failed)) of $((count + 1)) frames the same bytes"
+same bmp
+same png
+while read -r line; do
+  read -r -a arguments <<<"$line"
+  same png "${arguments[@]}"
+done <<<"$icons"
+echo "$((count - failed)) of $count files the same bytes"
 [ "$failed" -eq 0 ]

@@ -3,10 +3,12 @@
 // dialog starts, where errors go.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "os/RunningProgram.h"
+#include "support/ProbeForm.h"
 #include "window/Application.h"
 #include "window/Button.h"
 #include "window/CheckBox.h"
@@ -17,38 +19,6 @@
 #include "window/headless/Headless.h"
 
 namespace {
-
-class ProbeForm;
-ProbeForm* gProbe = nullptr;
-
-// Records what creation could see and which handlers ran, in order.
-class ProbeForm : public TForm {
- public:
-  explicit ProbeForm(TComponent* AOwner) : TForm(AOwner) {
-    referenceDuringConstruction = gProbe == this;
-    track = new TTrackBar(this);
-    box = new TCheckBox(this, "Box");
-    button = new TButton(this, "Button");
-    OnCreate = TNotifyEvent(this, &ProbeForm::Created);
-  }
-  void Created(TObject*) { componentsAtCreate = track != nullptr && box != nullptr; }
-  void Changed(TObject*) { log += "change " + std::to_string(track->Position()) + ";"; }
-  void Clicked(TObject*) {
-    log += box->Checked() ? "checked" : "unchecked";
-    log += cube::headless::NativeOf(*box).ShownChecked() == box->Checked() ? ";" : " (shown?);";
-  }
-  void Pressed(TObject*) { log += "pressed;"; }
-  void Tick(TObject*) { ++ticks; }
-  void Fail(TObject*) { throw std::runtime_error("handler failed"); }
-
-  bool referenceDuringConstruction = false;
-  bool componentsAtCreate = false;
-  TTrackBar* track = nullptr;
-  TCheckBox* box = nullptr;
-  TButton* button = nullptr;
-  std::string log;
-  int ticks = 0;
-};
 
 class FailingForm : public TForm {
  public:
@@ -71,12 +41,21 @@ class OddlyFailingForm : public TForm {
   void Created(TObject*) { throw 42; }
 };
 
+// Runs out of memory: the report is the system's words, not the library's type name.
+class StarvedForm : public TForm {
+ public:
+  explicit StarvedForm(TComponent* AOwner) : TForm(AOwner) {
+    OnCreate = TNotifyEvent(this, &StarvedForm::Created);
+  }
+  void Created(TObject*) { throw std::bad_alloc(); }
+};
+
 struct ControlRules : ::testing::Test {
   void SetUp() override {
     Application->OnException = [this](const std::string& m) { errors.push_back(m); };
     Application->CreateForm(gProbe);
     ASSERT_NE(gProbe, nullptr);
-    gProbe->track->OnChange = TNotifyEvent(gProbe, &ProbeForm::Changed);
+    gProbe->track->OnChange = TNotifyEvent(gProbe, &TProbeForm::Changed);
   }
   void TearDown() override {
     delete gProbe;
@@ -106,8 +85,11 @@ TEST_F(ControlRules, AFormWhoseCreationFailsIsReportedAndGone) {
   OddlyFailingForm<true>* failingConstructor = nullptr;
   Application->CreateForm(failingConstructor);
   EXPECT_EQ(failingConstructor, nullptr);
+  StarvedForm* starved = nullptr;
+  Application->CreateForm(starved);
+  EXPECT_EQ(starved, nullptr);
   const std::vector<std::string> expected = {"Out of memory", "Unknown exception",
-                                             "Unknown exception"};
+                                             "Unknown exception", "Out of memory"};
   EXPECT_EQ(errors, expected);
 }
 
@@ -151,13 +133,21 @@ TEST_F(ControlRules, AnEmptiedBindingLeavesTheSliderMovingSilentlyUntilBoundAgai
   EXPECT_EQ(t->Position(), 3);
   EXPECT_EQ(Slider().ShownPosition(), 3);
   EXPECT_EQ(gProbe->log, "");
-  t->OnChange = TNotifyEvent(gProbe, &ProbeForm::Changed);
+  t->OnChange = TNotifyEvent(gProbe, &TProbeForm::Changed);
   t->SetPosition(5);
   EXPECT_EQ(gProbe->log, "change 5;");
 }
 
 TEST_F(ControlRules, CheckBoxClickRunsAfterTheStateChanged) {
-  gProbe->box->OnClick = TNotifyEvent(gProbe, &ProbeForm::Clicked);
+  // The handler also finds the native box showing the state it reads.
+  struct Watcher : TObject {
+    void Clicked(TObject*) {
+      gProbe->Clicked(gProbe);
+      if (cube::headless::NativeOf(*gProbe->box).ShownChecked() != gProbe->box->Checked())
+        gProbe->log += " (not shown)";
+    }
+  } watcher;
+  gProbe->box->OnClick = TNotifyEvent(&watcher, &Watcher::Clicked);
   gProbe->box->Click();                            // the program's click
   cube::headless::NativeOf(*gProbe->box).Click();  // the user's
   gProbe->box->SetChecked(true);
@@ -167,18 +157,18 @@ TEST_F(ControlRules, CheckBoxClickRunsAfterTheStateChanged) {
 }
 
 TEST_F(ControlRules, AButtonClickRunsItsHandlerAndAnErrorInItIsReported) {
-  gProbe->button->OnClick = TNotifyEvent(gProbe, &ProbeForm::Pressed);
+  gProbe->button->OnClick = TNotifyEvent(gProbe, &TProbeForm::Pressed);
   cube::headless::NativeOf(*gProbe->button).Click();
   gProbe->button->Click();
   EXPECT_EQ(gProbe->log, "pressed;pressed;");
-  gProbe->button->OnClick = TNotifyEvent(gProbe, &ProbeForm::Fail);
+  gProbe->button->OnClick = TNotifyEvent(gProbe, &TProbeForm::Fail);
   gProbe->button->Click();
   EXPECT_EQ(errors, std::vector<std::string>{"handler failed"});
 }
 
 TEST_F(ControlRules, TimerTicksOncePerIntervalOnlyWhileEnabledAndNeverPilesUp) {
   TTimer timer(nullptr);
-  timer.OnTimer = TNotifyEvent(gProbe, &ProbeForm::Tick);
+  timer.OnTimer = TNotifyEvent(gProbe, &TProbeForm::Tick);
   timer.SetInterval(40);
   EXPECT_FALSE(timer.Enabled());
   cube::headless::AdvanceTime(120);
@@ -224,7 +214,7 @@ TEST_F(ControlRules, AMainFormThatClosesEndsTheLoopAndOneThatMayNotStays) {
   gProbe->Show();
   TTimer timer(nullptr);
   timer.SetInterval(1);
-  timer.OnTimer = TNotifyEvent(gProbe, &ProbeForm::Tick);
+  timer.OnTimer = TNotifyEvent(gProbe, &TProbeForm::Tick);
   timer.SetEnabled(true);
   // The loop runs the timer until the form is closed from one of its ticks.
   struct Closer : TObject {
@@ -288,7 +278,7 @@ TEST_F(ControlRules, TheOpenDialogStartsWhereTheUserWasAndReportsAnAbsolutePath)
 
 TEST_F(ControlRules, ErrorsGoToTheApplicationsHandlerOrElseTheStandardBox) {
   Application->Title = "probe";
-  gProbe->button->OnClick = TNotifyEvent(gProbe, &ProbeForm::Fail);
+  gProbe->button->OnClick = TNotifyEvent(gProbe, &TProbeForm::Fail);
   gProbe->button->Click();
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(cube::headless::ErrorBoxes().empty());

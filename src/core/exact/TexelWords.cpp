@@ -5,6 +5,7 @@
 #endif
 
 #include <bit>
+#include <new>
 #include <optional>
 
 #include "image/CheckedSize.h"
@@ -66,7 +67,13 @@ void TTexelWords::Assign(const TTextureImage& Image) {
       CheckedProduct({Image.Height, int64_t{1} << shift}, kMaxWords);
   if (!words)
     return;
-  FWords = TPixelMemory<uint32_t>(static_cast<size_t>(*words));
+  try {
+    FWords = TPixelMemory<uint32_t>(static_cast<size_t>(*words));
+  } catch (const std::bad_alloc&) {
+    // The copy only makes frames faster: without it they take the same texels by the slower
+    // rules, as for an image too large to copy, and the image just loaded stays usable.
+    return;
+  }
   for (int32_t v = 0; v < Image.Height; ++v)
     TexelRowToWords(Image.ScanLine0 + ptrdiff_t(v) * Image.RowStep(),
                     FWords.Data() + (size_t(v) << shift), Image.Width);

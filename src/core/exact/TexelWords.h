@@ -19,8 +19,9 @@ class TTexelWords {
   static constexpr uint64_t kMaxWords = uint64_t{1} << 26;
   static_assert(kMaxWords * sizeof(uint32_t) <= kMaxPixelMemoryBytes);
 
-  // Copies the texels of a 24-bit image whose copy fits kMaxWords; otherwise holds none. The
-  // previous copy is released first, so that the two are never held together.
+  // Copies the texels of a 24-bit image whose copy fits kMaxWords and the memory to be had;
+  // otherwise holds none. The previous copy is released first, so that the two are never held
+  // together.
   void Assign(const TTextureImage& Image);
 
   // Texel (u, v) is Words()[(v << RowShift()) + u]; null when there is no copy. The words that

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "os/FileOpenError.h"
+#include "os/win32/SystemText.h"
 
 namespace cube {
 
@@ -19,29 +20,8 @@ namespace {
   throw EFOpenError("Cannot open file \"" + name + "\". " + reason);
 }
 
-// The system's text for an error code, as one line without the closing full stop, in the
-// shape the POSIX build gives its reasons.
-std::string Reason(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring wide(text != nullptr ? text : L"", length);
-  ::LocalFree(text);
-  while (!wide.empty() && (std::iswspace(wide.back()) || wide.back() == L'.'))
-    wide.pop_back();
-  if (wide.empty())
-    return "Error " + std::to_string(error);
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                          nullptr, 0, nullptr, nullptr);
-  std::string reason(static_cast<size_t>(std::max(bytes, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), reason.data(),
-                        bytes, nullptr, nullptr);
-  return reason;
-}
-
 [[noreturn]] void CannotOpen(const std::string& name, DWORD error) {
-  CannotOpen(name, Reason(error));
+  CannotOpen(name, SystemErrorText(error));
 }
 
 // The same words as the POSIX build's, for the same refusals.
@@ -85,18 +65,9 @@ std::wstring FilePath(const std::string& name) {
                         wide.data(), units);
 
   // Absolute, with its . and .. resolved and / turned into \: a \\?\ path is taken as it is.
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0)
-      CannotOpen(name, ::GetLastError());
-    if (length < full.size()) {
-      full.resize(length);
-      break;
-    }
-    full.resize(length);  // the length asked for includes the terminating zero
-  }
+  const std::wstring full = FullPathName(wide);
+  if (full.empty())
+    CannotOpen(name, ::GetLastError());
 
   if (StartsWith(full, L"\\\\?\\")) {
     if (IsDriveLetterPath(full, 4))
@@ -105,10 +76,9 @@ std::wstring FilePath(const std::string& name) {
       return full;
     CannotOpen(name, kNotARegularFile);
   }
-  if (IsDriveLetterPath(full, 0))
-    return full.size() < MAX_PATH ? full : L"\\\\?\\" + full;
-  if (StartsWith(full, L"\\\\") && !StartsWith(full, L"\\\\.\\") && UncShare(full, 2) != L"pipe")
-    return full.size() < MAX_PATH ? full : L"\\\\?\\UNC\\" + full.substr(2);
+  if (IsDriveLetterPath(full, 0) ||
+      (StartsWith(full, L"\\\\") && !StartsWith(full, L"\\\\.\\") && UncShare(full, 2) != L"pipe"))
+    return AnyLengthPath(full);
   CannotOpen(name, kNotARegularFile);
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "QtFormFixture.h"
+#include "support/ProbeForm.h"
 #include "window/Application.h"
 #include "window/CheckBox.h"
 #include "window/Form.h"
@@ -14,39 +15,12 @@
 
 namespace {
 
-class ProbeForm;
-ProbeForm* gProbe = nullptr;
-
-// Records what creation could see and which handlers ran, in order.
-class ProbeForm : public TForm {
- public:
-  explicit ProbeForm(TComponent* AOwner) : TForm(AOwner) {
-    referenceDuringConstruction = gProbe == this;
-    track = new TTrackBar(this);
-    track->SetBounds(0, 60, 100, 20);
-    box = new TCheckBox(this, "Box");
-    box->SetBounds(0, 80, 100, 20);
-    OnCreate = TNotifyEvent(this, &ProbeForm::Created);
-  }
-  void Created(TObject*) { componentsAtCreate = track != nullptr && box != nullptr; }
-  void Changed(TObject*) { log += "change " + std::to_string(track->Position()) + ";"; }
-  void Clicked(TObject*) { log += box->Checked() ? "checked;" : "unchecked;"; }
-  void Tick(TObject*) { ++ticks; }
-
-  bool referenceDuringConstruction = false;
-  bool componentsAtCreate = false;
-  TTrackBar* track = nullptr;
-  TCheckBox* box = nullptr;
-  std::string log;
-  int ticks = 0;
-};
-
 struct PlatformTest : ::testing::Test {
   void SetUp() override {
     Application->OnException = [this](const std::string& m) { errors.push_back(m); };
     Application->CreateForm(gProbe);
     ASSERT_NE(gProbe, nullptr);
-    gProbe->track->OnChange = TNotifyEvent(gProbe, &ProbeForm::Changed);
+    gProbe->track->OnChange = TNotifyEvent(gProbe, &TProbeForm::Changed);
   }
   void TearDown() override {
     delete gProbe;
@@ -81,7 +55,7 @@ TEST_F(PlatformTest, TrackBarKeysMoveTheWidgetAndThePosition) {
 }
 
 TEST_F(PlatformTest, CheckBoxClickRunsAfterTheStateChanged) {
-  gProbe->box->OnClick = TNotifyEvent(gProbe, &ProbeForm::Clicked);
+  gProbe->box->OnClick = TNotifyEvent(gProbe, &TProbeForm::Clicked);
   gProbe->box->Click();
   QTest::mouseClick(cube::WidgetOf(*gProbe->box), Qt::LeftButton, {},
                     QPoint(5, cube::WidgetOf(*gProbe->box)->height() / 2));
@@ -92,7 +66,7 @@ TEST_F(PlatformTest, CheckBoxClickRunsAfterTheStateChanged) {
 
 TEST_F(PlatformTest, TimerTicksOnlyWhileEnabled) {
   TTimer timer(nullptr);
-  timer.OnTimer = TNotifyEvent(gProbe, &ProbeForm::Tick);
+  timer.OnTimer = TNotifyEvent(gProbe, &TProbeForm::Tick);
   timer.SetInterval(40);
   EXPECT_FALSE(timer.Enabled());
   EXPECT_FALSE(QTest::qWaitFor([] { return gProbe->ticks > 0; }, 120));

@@ -7,55 +7,10 @@
 #include <QWheelEvent>
 #include <QWindow>
 
-#include <fstream>
-
 #include "QtFormFixture.h"
-#include "core/SampledTexture.h"
-#include "core/SceneRenderer.h"
-#include "support/BmpWriter.h"
+#include "support/MainFormChecks.h"
 
 using namespace cube;
-
-namespace {
-
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string path = ::testing::TempDir() + "cube_gui_" + name;
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path;
-}
-
-std::string Bitmap(const std::string& name, int32_t width, int32_t height) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
-  return WriteFile(name, WriteBmp(spec));
-}
-
-// The frame the renderer makes for these settings with the given texture coordinates (the
-// window's own unless said), compared inside the border ring (whose colour depends on the
-// surface's history).
-void ExpectPresentedFrameShows(const TSceneSettings& settings,
-                               const TTexCoords& coverage = TexCoords) {
-  TBmpSpeed expected(400, 400);
-  const TSampledTexture texture(Texture->TextureImage());
-  DrawScene(TScene{CubeModel, coverage, AngleStep, texture}, settings, expected);
-  const TBmpSpeed& shown = *Buffers[BackIndex ^ 1];
-  for (int y = 1; y < 399; ++y)
-    for (int x = 1; x < 399; ++x)
-      ASSERT_EQ(PixelAt(shown, x, y), PixelAt(expected, x, y))
-          << x << "," << y << " for X " << settings.X << " Y " << settings.Y << " Z " << settings.Z;
-}
-
-TSceneSettings Pose(int x, int y, int z) {
-  TSceneSettings s;
-  s.X = x;
-  s.Y = y;
-  s.Z = z;
-  return s;
-}
-
-}  // namespace
 
 TEST_F(QtFormTest, ArrowAndPageKeysNotifyPerStepAndAtTheEnd) {
   QWidget* slider = cube::WidgetOf(*Form1->XTrackBar);
@@ -153,7 +108,7 @@ TEST_F(QtFormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
   };
   const Qt::CursorShape own = window->cursor().shape();
   CursorLog log(window);
-  AnswerDialog(Bitmap("64x32.bmp", 64, 32));
+  AnswerDialog(WriteTestBitmap("64x32.bmp", 64, 32));
   Form1->Open1->Click();
   using Change = CursorLog::Change;
   EXPECT_EQ(log.changes, (std::vector<Change>{{true, 0}, {false, 64}}));
@@ -161,7 +116,7 @@ TEST_F(QtFormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
 
   // A failed load gives the cursor back before the error is reported.
   log.changes.clear();
-  AnswerDialog(WriteFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
+  AnswerDialog(WriteTestFile("truncated.bmp", {'B', 'M', 0, 0, 0}));
   Form1->Open1->Click();
   EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 64}}));
   ASSERT_EQ(errors.size(), 1u);
@@ -170,7 +125,7 @@ TEST_F(QtFormTest, TheWaitCursorShowsWhileAnImageLoadsAndGoesAfterwards) {
   // A cursor of the window's own is kept; a cancelled dialog loads nothing and changes nothing.
   window->setCursor(Qt::CrossCursor);
   log.changes.clear();
-  AnswerDialog(Bitmap("8x8.bmp", 8, 8));
+  AnswerDialog(WriteTestBitmap("8x8.bmp", 8, 8));
   Form1->Open1->Click();
   EXPECT_EQ(log.changes, (std::vector<Change>{{true, 64}, {false, 8}}));
   EXPECT_EQ(window->cursor().shape(), Qt::CrossCursor);
@@ -199,39 +154,23 @@ TEST_F(QtFormTest, TimerTicksRenderWhileOpenImageWaitsForTheUser) {
   Form1->CheckBox1->Click();
 }
 
-// A W or H step that notifies once, with no end of a gesture to render again after it (a
-// position the program sets, a wheel step), shows the texels of its own extents: the coverage
-// is built here from the positions, not taken from what the handler left behind.
-TEST_F(QtFormTest, AWOrHStepShowsTheCoverageOfItsOwnPositions) {
-  AnswerDialog(Bitmap("coverage.bmp", 64, 32));
-  Form1->Open1->Click();
-  Form1->TexEn->Click();
-  TSceneSettings s;
-  s.Textured = true;
-  const auto coverage = [](int32_t w, int32_t h) {
-    TTexCoords built;
-    ::BuildTexCoords(built, w, h);
-    return built;
-  };
-  ASSERT_EQ(Form1->HTrackBar->Position(), 31);
-
-  Form1->WTrackBar->SetPosition(20);
-  ExpectPresentedFrameShows(s, coverage(20, 31));
-
+// A wheel notch is one scroll step with no gesture to end: one notification, one frame, showing
+// the slider's new position.
+TEST_F(QtFormTest, AWheelNotchIsOneStepAndOneFrame) {
+  Form1->XTrackBar->SetPosition(100);
   const int frames = Frames();
   QWheelEvent notch(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(cube::SliderOf(*Form1->HTrackBar), &notch);
+  QApplication::sendEvent(cube::SliderOf(*Form1->XTrackBar), &notch);
   EXPECT_EQ(Frames(), frames + 1);
-  const int h = Form1->HTrackBar->Position();
-  ASSERT_NE(h, 31);
-  ExpectPresentedFrameShows(s, coverage(20, h));
+  ASSERT_NE(Form1->XTrackBar->Position(), 100);
+  ExpectPresentedFrameShows(Pose(Form1->XTrackBar->Position(), 0, 0));
 }
 
 TEST_F(QtFormTest, AnErrorInAHandlerIsShownInTheStandardBoxAndTheProgramGoesOn) {
   Application->OnException = nullptr;  // the real box this time
   Application->Title = "cube";
-  AnswerDialog(WriteFile("broken.bmp", {'B', 'M', 1, 2, 3}));
+  AnswerDialog(WriteTestFile("broken.bmp", {'B', 'M', 1, 2, 3}));
   QString text, title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/ProbeForm.h"
 #include "window/Application.h"
 #include "window/Button.h"
 #include "window/CheckBox.h"
@@ -17,29 +18,6 @@
 #include <commctrl.h>
 
 namespace {
-
-class ProbeForm : public TForm {
- public:
-  explicit ProbeForm(TComponent* AOwner) : TForm(AOwner) {
-    SetClientSize(200, 120);
-    track = new TTrackBar(this);
-    track->SetBounds(0, 0, 200, 33);
-    box = new TCheckBox(this, "Box");
-    box->SetBounds(0, 40, 100, 17);
-    button = new TButton(this, "Button");
-    button->SetBounds(0, 60, 100, 17);
-  }
-  void Changed(TObject*) { log += "change " + std::to_string(track->Position()) + ";"; }
-  void Clicked(TObject*) { log += box->Checked() ? "checked;" : "unchecked;"; }
-  void Pressed(TObject*) { log += "pressed;"; }
-  void Tick(TObject*) { ++ticks; }
-
-  TTrackBar* track;
-  TCheckBox* box;
-  TButton* button;
-  std::string log;
-  int ticks = 0;
-};
 
 // The messages that have come, for a while.
 void PumpFor(DWORD Milliseconds) {
@@ -59,7 +37,7 @@ struct Win32Controls : ::testing::Test {
     Application->CreateForm(form);
     ASSERT_NE(form, nullptr);
     form->track->SetMax(10);
-    form->track->OnChange = TNotifyEvent(form, &ProbeForm::Changed);
+    form->track->OnChange = TNotifyEvent(form, &TProbeForm::Changed);
     form->Show();
   }
   void TearDown() override {
@@ -67,7 +45,7 @@ struct Win32Controls : ::testing::Test {
     form = nullptr;
   }
   static HWND Window(const TControl& Control) { return cube::WindowOf(Control.Native()); }
-  ProbeForm* form = nullptr;
+  TProbeForm* form = nullptr;
 };
 
 }  // namespace
@@ -90,8 +68,8 @@ TEST_F(Win32Controls, AKeyOnTheTrackbarIsOneStepAndItsReleaseEndsTheGesture) {
 }
 
 TEST_F(Win32Controls, AClickTurnsTheBoxBeforeOnClickAndAButtonsClickRunsItsHandler) {
-  form->box->OnClick = TNotifyEvent(form, &ProbeForm::Clicked);
-  form->button->OnClick = TNotifyEvent(form, &ProbeForm::Pressed);
+  form->box->OnClick = TNotifyEvent(form, &TProbeForm::Clicked);
+  form->button->OnClick = TNotifyEvent(form, &TProbeForm::Pressed);
   SendMessageW(Window(*form->box), BM_CLICK, 0, 0);
   EXPECT_TRUE(form->box->Checked());
   SendMessageW(Window(*form->box), BM_CLICK, 0, 0);
@@ -103,7 +81,7 @@ TEST_F(Win32Controls, AClickTurnsTheBoxBeforeOnClickAndAButtonsClickRunsItsHandl
 
 TEST_F(Win32Controls, TheSystemsTimerTicksOnlyWhileEnabled) {
   TTimer timer(nullptr);
-  timer.OnTimer = TNotifyEvent(form, &ProbeForm::Tick);
+  timer.OnTimer = TNotifyEvent(form, &TProbeForm::Tick);
   timer.SetInterval(20);
   PumpFor(100);
   EXPECT_EQ(form->ticks, 0);
