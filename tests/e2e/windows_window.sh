@@ -164,7 +164,7 @@ case $check in
     typed="Z:$(tr / '\\' <<<"$deep/test-card-256x128.bmp")"
     [ "${#typed}" -gt 300 ] || fail "the typed path is only ${#typed} characters"
     open_dialog
-    xdotool type --delay 2 "$typed"
+    xdotool type --delay 10 "$typed"
     xdotool key Return
     wait_until 20 dialog_closed || fail "the dialog did not take the long name"
     cube_ended && fail "the program ended: $(cat "$work/cube.log")"
@@ -173,14 +173,18 @@ case $check in
     expect_frame "$work/textured.png" inside
     # A long name of a file that is not there: the loader says so.
     open_dialog
-    xdotool type --delay 2 "${typed%.bmp}-missing.bmp"
+    xdotool type --delay 10 "${typed%.bmp}-missing.bmp"
     xdotool key Return
     wait_until 20 box_id >/dev/null || fail "no error box for a long name that is not there"
     cube_ended && fail "the program ended: $(cat "$work/cube.log")"
+    sleep 0.5
     box=$(box_id)
+    box_shown() { xwininfo -id "$box" 2>/dev/null | grep IsViewable >/dev/null; }
+    wait_until 10 box_shown || fail "the error box is not shown"
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key Return
-    box_gone() { [ -z "$(box_id)" ]; }
+    # Gone for good: a listing of the windows can come back empty once in a while.
+    box_gone() { ! box_shown && sleep 0.3 && ! box_shown; }
     wait_until 10 box_gone || fail "OK did not close the error box"
     ;;
   200)
