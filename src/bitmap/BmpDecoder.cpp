@@ -3,10 +3,16 @@
 #include <cstring>
 #include <optional>
 
+#include "bitmap/BmpLayout.h"
 #include "bitmap/InvalidGraphic.h"
+#include "bitmap/RleWalk.h"
 #include "image/CheckedSize.h"
 
 namespace cube {
+
+void InvalidBitmap() {
+  throw EInvalidGraphic(kInvalidBitmapMessage);
+}
 
 namespace {
 
@@ -17,7 +23,7 @@ constexpr uint32_t kInfoHeaderBytes = 40;
 constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
 [[noreturn]] void Invalid() {
-  throw EInvalidGraphic(kInvalidBitmapMessage);
+  InvalidBitmap();
 }
 
 // The header bytes every field is read from: the file header, the largest info header, and the
@@ -150,16 +156,9 @@ TPixelFormat FormatOf(const Header& h) {
   }
 }
 
-// Expands RLE8 or RLE4 data into bottom-up rows of Stride bytes, which must be zero. Runs must
-// stay inside their row and the image, and the data must end with an end-of-bitmap code.
+// Expands RLE8 or RLE4 data into bottom-up rows of Stride bytes, which must be zero.
 void DecodeRle(const Bytes& in, bool fourBit, uint64_t width, uint64_t rows, TDecodedBitmap& out) {
-  uint64_t at = 0;
-  uint64_t x = 0, y = 0;
-  // Count pixels from x on, the i-th being index(i): the one place pixels are written, after the
-  // one check that the whole run lies inside its row and the row inside the image.
-  auto putRun = [&](uint32_t count, auto index) {
-    if (y >= rows || !FitsIn(x, count, width))
-      Invalid();
+  WalkRle(in, fourBit, width, rows, [&](uint64_t x, uint64_t y, uint32_t count, auto index) {
     uint8_t* const row = out.Pixels.Data() + y * out.Stride;
     for (uint32_t i = 0; i < count; ++i, ++x) {
       uint8_t& byte = row[fourBit ? x / 2 : x];
@@ -171,50 +170,13 @@ void DecodeRle(const Bytes& in, bool fourBit, uint64_t width, uint64_t rows, TDe
         byte = uint8_t((byte & 0xF0) | (index(i) & 0x0F));
       }
     }
-  };
-  // The i-th pixel of a run of the byte b: b itself, or its two nibbles in turn.
-  auto pixelOf = [fourBit](uint8_t b, uint32_t i) {
-    return !fourBit ? b : uint8_t(i % 2 == 0 ? b >> 4 : b & 0x0F);
-  };
-  for (;;) {
-    const uint8_t count = in.U8(at);
-    const uint8_t value = in.U8(at + 1);
-    at += 2;
-    if (count > 0) {  // an encoded run; four-bit runs alternate the two nibbles
-      putRun(count, [&](uint32_t i) { return pixelOf(value, i); });
-      continue;
-    }
-    if (value == 0) {  // end of line, after the last row too: then only the end may follow
-      if (!FitsIn(y, 1, rows))
-        Invalid();
-      x = 0;
-      ++y;
-    } else if (value == 1) {  // end of bitmap
-      return;
-    } else if (value == 2) {  // delta: move right and up
-      const uint8_t right = in.U8(at), up = in.U8(at + 1);
-      at += 2;
-      if (!FitsIn(x, right, width) || !FitsIn(y, up, rows))
-        Invalid();
-      x += right;
-      y += up;
-    } else {  // an absolute run of `value` pixels, padded to a 16-bit boundary
-      const uint64_t bytes = fourBit ? (value + 1u) / 2 : value;
-      if (!in.Has(at, bytes))
-        Invalid();
-      putRun(value, [&](uint32_t i) { return pixelOf(in.U8(at + (fourBit ? i / 2 : i)), i); });
-      at += bytes + (bytes & 1);
-    }
-  }
+  });
 }
 
 }  // namespace
 
-TDecodedBitmap DecodeBmp(TBmpSource& Source) {
-  TDecodedBitmap out;
+TBmpLayout ReadBmpLayout(TBmpSource& Source) {
   const uint64_t fileSize = Source.Size();
-  if (fileSize == 0)
-    return out;
   uint8_t head[kHeadBytes];
   const size_t headBytes = fileSize < kHeadBytes ? size_t(fileSize) : kHeadBytes;
   if (!Source.Read(0, head, headBytes))
@@ -237,7 +199,7 @@ TDecodedBitmap DecodeBmp(TBmpSource& Source) {
   }
 
   // The colour table follows the header (and the masks of a 40-byte bit-field header). It must
-  // lie inside the file even though only its size matters here.
+  // lie inside the file even though the decoder needs only its size.
   const uint64_t paletteAt = kFileHeaderBytes + headerBytes + h.maskBytesAfterHeader;
   uint64_t colors = h.colorsUsed;
   if (h.bitCount <= 8) {
@@ -256,35 +218,63 @@ TDecodedBitmap DecodeBmp(TBmpSource& Source) {
   // Width is at most 2^24 and bits at most 32, so the stride cannot overflow; the image size is
   // checked against the bytes present as it is formed.
   const uint64_t stride = (uint64_t(h.width) * h.bitCount + 31) / 32 * 4;
-  out.Width = static_cast<int32_t>(h.width);
-  out.Height = static_cast<int32_t>(h.rows);
-  out.PixelFormat = FormatOf(h);
-  out.BottomUp = !h.topDown;
-  out.Stride = static_cast<size_t>(stride);
+  TBmpLayout layout;
+  layout.Width = static_cast<int32_t>(h.width);
+  layout.Height = static_cast<int32_t>(h.rows);
+  layout.BottomUp = !h.topDown;
+  layout.BitCount = h.bitCount;
+  layout.Storage = h.compression == kRle8        ? TBmpLayout::kRle8
+                   : h.compression == kRle4      ? TBmpLayout::kRle4
+                   : h.compression == kBitFields ? TBmpLayout::kBitFields
+                                                 : TBmpLayout::kRgb;
+  for (int i = 0; i < 3; ++i)
+    layout.Masks[i] = h.masks[i];
+  layout.PixelFormat = FormatOf(h);
+  layout.PaletteAt = paletteAt;
+  layout.Colors = colors;
+  layout.PaletteEntryBytes = h.paletteEntryBytes;
+  layout.PixelsAt = pixelsAt;
+  layout.Available = available;
+  layout.Stride = static_cast<size_t>(stride);
 
-  const bool rle = h.compression == kRle8 || h.compression == kRle4;
   // Rows beyond the end of the file, or more than the compressed data can describe.
+  const bool rle = layout.Rle();
   const uint64_t mostBytes =
       rle ? CheckedProduct({int64_t(available), kMaxRleExpansion}, UINT64_MAX).value_or(UINT64_MAX)
           : available;
   const std::optional<uint64_t> size = CheckedProduct({int64_t(stride), h.rows}, mostBytes);
   if (!size || (rle && available == 0))
     Invalid();
-  const size_t bytes = static_cast<size_t>(*size);
+  layout.Bytes = static_cast<size_t>(*size);
+  return layout;
+}
+
+TDecodedBitmap DecodeBmp(TBmpSource& Source) {
+  TDecodedBitmap out;
+  if (Source.Size() == 0)
+    return out;
+  const TBmpLayout layout = ReadBmpLayout(Source);
+  out.Width = layout.Width;
+  out.Height = layout.Height;
+  out.PixelFormat = layout.PixelFormat;
+  out.BottomUp = layout.BottomUp;
+  out.Stride = layout.Stride;
+
+  const size_t bytes = layout.Bytes;
   out.Pixels = TPixelMemory<uint8_t>(bytes + kPixelSlack);
   uint8_t* const pixels = out.Pixels.Data();
-  if (rle) {
+  if (layout.Rle()) {
     // Pixels that the runs skip stay 0.
     std::memset(pixels, 0, bytes + kPixelSlack);
-    TPixelMemory<uint8_t> data(static_cast<size_t>(available));
-    if (!Source.Read(pixelsAt, data.Data(), data.Size()))
+    TPixelMemory<uint8_t> data(static_cast<size_t>(layout.Available));
+    if (!Source.Read(layout.PixelsAt, data.Data(), data.Size()))
       Invalid();
-    DecodeRle(Bytes(data.Data(), data.Size()), h.compression == kRle4, uint64_t(h.width),
-              uint64_t(h.rows), out);
+    DecodeRle(Bytes(data.Data(), data.Size()), layout.Storage == TBmpLayout::kRle4,
+              uint64_t(layout.Width), uint64_t(layout.Height), out);
     return out;
   }
   // Uncompressed rows are already the image's rows: they are read where they will stay.
-  if (!Source.Read(pixelsAt, pixels, bytes))
+  if (!Source.Read(layout.PixelsAt, pixels, bytes))
     Invalid();
   std::memset(pixels + bytes, 0, kPixelSlack);
   return out;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bitmap/Bitmap.h"
+#include "bitmap/BmpPreview.h"
 #include "bitmap/InvalidGraphic.h"
 #include "bitmap/OutOfMemory.h"
 #include "core/SampledTexture.h"
@@ -218,6 +219,23 @@ TEST(BitmapAllocation, APhotoIsHeldOnceAsTheImageAndOnceAsTheWordCopy) {
     texture.Use(image.TextureImage());
   });
   EXPECT_LE(reloading, kFewBytes);
+  std::remove(path.c_str());
+}
+
+// The preview of a photo holds the box's picture and a row, never the image: 8000 x 6000 texels,
+// 144 MB in the file, in a box of 320 x 320 (160 at 200 %).
+TEST(BitmapAllocation, APreviewHoldsTheBoxNotTheImage) {
+  BmpSpec spec;
+  spec.width = 8000;
+  spec.height = 6000;
+  const std::string path = WriteFile("preview.bmp", WriteBmp(spec));
+  constexpr size_t kBoxBytes = size_t{4} * 320 * 240;
+  constexpr size_t kRowBytes = size_t{3} * 8000;
+  TBmpPreview preview;
+  const size_t reading = PeakDuring([&] { preview = ReadBmpPreview(path, 320, 320); });
+  ASSERT_EQ(preview.Width, 320);
+  ASSERT_EQ(preview.Height, 240);
+  EXPECT_LE(reading, kBoxBytes + kRowBytes + (size_t{64} << 10));
   std::remove(path.c_str());
 }
 

@@ -9,13 +9,18 @@
 #              dialog, which starts among the sample textures beside the program: the error box
 #              opens above the window, owned by it, with the focus, the program's title and its
 #              error icon; after OK a key on a slider renders its frame.
+#   preview, preview-200
+#              the 16 x 16 sample texture selected in the real dialog's list, on a desktop at
+#              100 and 200 % (Xft.dpi 192): its preview shows every texel as a square block of
+#              whole screen pixels, at least 8 (16 at 200 %) a side, each pixel the texture's own.
 # Each ends by closing the window, which must end the program with exit code 0.
 set -euo pipefail
 check=$1
 cube=$(realpath "$2") render=$(realpath "$3") close_window=$(realpath "$4")
 source "$(dirname "$0")/x11_session.sh"
 case $check in
-  centred | error-box) screen=1024x768 ;;
+  centred | error-box | preview) screen=1024x768 ;;
+  preview-200) screen=2000x1500 ;;
   near-edge) screen=1024x640 ;;
   *)
     echo "unknown check $check"
@@ -47,6 +52,11 @@ fail() {
 }
 
 start_xvfb "$screen" "$work/xvfb.log"
+scale=1
+if [ "$check" = preview-200 ]; then
+  scale=2
+  echo "Xft.dpi: 192" | xrdb -merge
+fi
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -104,6 +114,39 @@ case $check in
     }
     wait_until 5 on_an_edge || fail "not centred and snapped onto an edge: $(place)"
     echo "centred across, snapped onto an edge: $(place)"
+    ;;
+
+  preview | preview-200)
+    find_image=$(dirname "$close_window")/find_image
+    texels=$(dirname "$render")/textures/texels-16x16.bmp
+    cp "$texels" "$work/program/textures/"
+    sleep 1
+    xdotool mousemove --sync --window "$main_id" $((134 * scale)) $((410 * scale)) click 1
+    dialog_id() { xdotool search --onlyvisible --name '^Open$' 2>/dev/null | head -n 1; }
+    wait_until 10 dialog_id >/dev/null || fail "no open-picture dialog after a click on Open image"
+    sleep 0.5
+    # From the name box back to the list, and to its last entry, the texture.
+    xdotool key shift+Tab End
+    found=""
+    for _ in $(seq 1 10); do
+      import -window root "$work/screen.png"
+      # The largest whole factor first: a smaller one would also be found inside a block.
+      for factor in $(seq 40 -1 1); do
+        convert "$texels" -sample "$((factor * 100))%" "$work/texels.png"
+        if "$find_image" "$work/screen.png" "$work/texels.png" >/dev/null; then
+          found=$factor
+          break 2
+        fi
+      done
+      sleep 0.2
+    done
+    [ -n "${CUBE_E2E_KEEP:-}" ] && cp "$work/screen.png" "$CUBE_E2E_KEEP/preview-$scale.png"
+    [ -n "$found" ] || fail "the preview does not show the texture's texels"
+    [ "$found" -ge $((8 * scale)) ] || fail "the preview's texels are $found pixels, too small"
+    echo "the preview shows each texel as $found x $found pixels"
+    xdotool key Escape
+    dialog_gone() { [ -z "$(dialog_id)" ]; }
+    wait_until 10 dialog_gone || fail "the dialog did not close"
     ;;
 
   error-box)

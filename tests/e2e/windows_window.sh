@@ -18,6 +18,13 @@
 #              program's title, stands above the window; after OK a key renders its frame;
 #   200        the prefix at LogPixels 192: the frame area shows the start-up frame with every
 #              pixel a 2 x 2 block.
+#   preview, preview-200
+#              the 16 x 16 sample texture selected in the system's dialog (at 100 and 200 %):
+#              its preview shows every texel as a square block of whole pixels, at least 8 (16 at
+#              200 %) a side, each pixel the texture's own;
+#   long-path  a path of more than 300 characters typed into the dialog's name box and confirmed
+#              loads the texture there (with "Textured" the frame shows it), and one to a file
+#              that is not there gives the error box; the program goes on after both.
 # Each ends by closing the window, which must end the program with exit code 0.
 set -euo pipefail
 check=$1
@@ -45,7 +52,7 @@ fail() {
 }
 
 scale=1 screen=1024x768 logpixels=96
-if [ "$check" = 200 ]; then
+if [ "$check" = 200 ] || [ "$check" = preview-200 ]; then
   scale=2 screen=1700x1400 logpixels=192
 fi
 start_xvfb "$screen" "$work/xvfb.log"
@@ -56,7 +63,7 @@ source "$scripts/wine-env"
   >/dev/null 2>&1
 "$wineserver" -w
 
-if [ "$check" != plain ] && [ "$check" != 200 ]; then
+if [ "$check" != plain ] && [ "$check" != 200 ] && [ "$check" != preview-200 ]; then
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
@@ -110,7 +117,76 @@ press() {
 "$render" "$work/start.png" >/dev/null
 expect_frame "$work/start.png"
 
+dialog_open() { xwininfo -root -tree 2>/dev/null | grep '"Open"' >/dev/null; }
+dialog_closed() { ! dialog_open; }
+open_dialog() {
+  click_at 134 410
+  wait_until 20 dialog_open || fail "no open dialog appeared"
+  sleep 0.5
+}
+box_id() { xwininfo -root -tree 2>/dev/null | awk '/"cube"/ && !found {print $1; found = 1}'; }
+
 case $check in
+  preview | preview-200)
+    open_dialog
+    # From the name box back to the list, and to its last entry, texels-16x16.bmp.
+    xdotool key shift+Tab
+    sleep 0.3
+    xdotool key End
+    texels="$program/textures/texels-16x16.bmp"
+    found=""
+    for _ in $(seq 1 10); do
+      import -window root "$work/screen.png"
+      # The largest whole factor first: a smaller one would also be found inside a block.
+      for factor in $(seq 40 -1 1); do
+        convert "$texels" -sample "$((factor * 100))%" "$work/texels.png"
+        if "$find_image" "$work/screen.png" "$work/texels.png" >/dev/null; then
+          found=$factor
+          break 2
+        fi
+      done
+      sleep 0.2
+    done
+    [ -n "$found" ] || fail "the preview does not show the texture's texels"
+    [ "$found" -ge $((8 * scale)) ] || fail "the preview's texels are $found pixels, too small"
+    echo "the preview shows each texel as $found x $found pixels"
+    xdotool key Escape
+    wait_until 20 dialog_closed || fail "the dialog did not close"
+    ;;
+  long-path)
+    # Folders whose path, with the texture's name, is over 300 characters.
+    deep="$work/long"
+    for i in 1 2 3 4 5 6; do
+      deep="$deep/folder-$i-of-a-path-longer-than-the-systems-dialog-takes"
+    done
+    mkdir -p "$deep"
+    cp "$program/textures/test-card-256x128.bmp" "$deep/"
+    typed="Z:$(tr / '\\' <<<"$deep/test-card-256x128.bmp")"
+    [ "${#typed}" -gt 300 ] || fail "the typed path is only ${#typed} characters"
+    open_dialog
+    xdotool type --delay 10 "$typed"
+    xdotool key Return
+    wait_until 20 dialog_closed || fail "the dialog did not take the long name"
+    cube_ended && fail "the program ended: $(cat "$work/cube.log")"
+    click_at 325 410
+    "$render" --texture "$deep/test-card-256x128.bmp" --textured "$work/textured.png" >/dev/null
+    expect_frame "$work/textured.png" inside
+    # A long name of a file that is not there: the loader says so.
+    open_dialog
+    xdotool type --delay 10 "${typed%.bmp}-missing.bmp"
+    xdotool key Return
+    wait_until 20 box_id >/dev/null || fail "no error box for a long name that is not there"
+    cube_ended && fail "the program ended: $(cat "$work/cube.log")"
+    sleep 0.5
+    box=$(box_id)
+    box_shown() { xwininfo -id "$box" 2>/dev/null | grep IsViewable >/dev/null; }
+    wait_until 10 box_shown || fail "the error box is not shown"
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    # Gone for good: a listing of the windows can come back empty once in a while.
+    box_gone() { ! box_shown && sleep 0.3 && ! box_shown; }
+    wait_until 10 box_gone || fail "OK did not close the error box"
+    ;;
   200)
     press Right
     "$render" --x 1 "$work/next.png" >/dev/null
@@ -145,13 +221,9 @@ case $check in
     wait_until 10 on_corner || fail "moved to 15 15, the window is at $(outer), not 0 0"
     ;;
   dialog)
-    click_at 134 410
-    dialog_open() { xwininfo -root -tree 2>/dev/null | grep '"Open"' >/dev/null; }
-    wait_until 20 dialog_open || fail "no open dialog appeared"
-    sleep 0.5
+    open_dialog
     xdotool type --delay 20 test-card-256x128.bmp
     xdotool key Return
-    dialog_closed() { ! dialog_open; }
     wait_until 20 dialog_closed || fail "the dialog did not take the name"
     click_at 325 410
     "$render" --texture "$program/textures/test-card-256x128.bmp" --textured "$work/textured.png" \
@@ -160,15 +232,11 @@ case $check in
     ;;
   error-box)
     printf 'not a bitmap\n' >"$program/textures/notes.bmp"
-    click_at 134 410
-    dialog_open() { xwininfo -root -tree 2>/dev/null | grep '"Open"' >/dev/null; }
-    wait_until 20 dialog_open || fail "no open dialog appeared"
-    sleep 0.5
+    open_dialog
     xdotool type --delay 20 notes.bmp
     xdotool key Return
     # The box, titled with the program's name, above the window: later in the manager's
     # stacking list, which runs from the bottom up.
-    box_id() { xwininfo -root -tree 2>/dev/null | awk '/"cube"/ && !found {print $1; found = 1}'; }
     wait_until 20 box_id >/dev/null || fail "no error box appeared"
     sleep 0.5
     box=$(box_id)

@@ -2,15 +2,25 @@
 // first time and every time after, and what it returns.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <tuple>
 
+#include "support/BmpWriter.h"
 #include "window/OpenPictureDialog.h"
 
 namespace {
@@ -138,4 +148,129 @@ TEST_F(OpenPictureDialogTest, LeavesNothingOfItsOwnBehindAfterEachShowing) {
     ASSERT_TRUE(chosen.returned);
   }
   EXPECT_EQ(alive(), before) << "(all widgets, top-level widgets, children of the application)";
+}
+
+namespace {
+
+// What the preview box shows: its text, or its picture's size in screen pixels and the colour of
+// the picture's centre.
+struct PreviewShown {
+  QString text;
+  QSize pixels;
+  QRgb centre = 0;
+};
+
+PreviewShown Shown(const QLabel* box) {
+  PreviewShown shown;
+  const QPixmap pixmap = box->pixmap();
+  if (pixmap.isNull()) {
+    shown.text = box->text();
+    return shown;
+  }
+  const QImage image = pixmap.toImage();
+  shown.pixels = image.size();
+  shown.centre = image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFF;
+  return shown;
+}
+
+}  // namespace
+
+// Each file selected in the real dialog, as a user moves through a folder: a texture shows its
+// texels, everything the loader refuses shows "(None)", and a FIFO with no writer or a device,
+// which the toolkit's own reader would wait on or read for ever, answer like any other file.
+// The dialog lists neither (nor a link to one), so those two are reported as the dialog reports
+// a selection, by its signal.
+TEST_F(OpenPictureDialogTest, ThePreviewShowsWhatTheLoaderReadsAndNeverWaits) {
+  auto write = [&](const QString& name, const std::vector<uint8_t>& bytes) {
+    QFile file(QString::fromStdString(Path("samples/" + name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  };
+  cube::BmpSpec card;  // blue u, green v, red 0x80
+  card.width = 16;
+  card.height = 8;
+  write("card.bmp", cube::WriteBmp(card));
+  write("renamed.bmp", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0x0D, 'I', 'H'});
+  cube::BmpSpec photo;
+  photo.width = 8000;
+  photo.height = 6000;
+  write("photo.bmp", cube::WriteBmp(photo));
+  ASSERT_EQ(::mkfifo(Path("samples/fifo.bmp").c_str(), 0600), 0);
+
+  struct Case {
+    QString name;  // in the list, or a path the dialog reports without listing it
+    PreviewShown expected;
+  };
+  // 16 x 8 texels ten pixels each; the centre pixel (80, 40) shows texel (8, 4). The photo in
+  // 160 x 120, its centre pixel (80, 60) texel (4025, 3025).
+  const Case cases[] = {
+      {"card.bmp", {{}, {160, 80}, 0x800408}},
+      {QString::fromStdString(Path("samples/fifo.bmp")), {"(None)", {}, 0}},
+      {"/dev/zero", {"(None)", {}, 0}},
+      {"photo.bmp", {{}, {160, 120}, 0x80D1B9}},
+      {"renamed.bmp", {"(None)", {}, 0}},
+  };
+  std::vector<PreviewShown> seen;
+  dialog.InitialDir = Path("samples");
+  QTimer drive;
+  drive.setInterval(10);
+  size_t next = 0;
+  QElapsedTimer since;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (shown == nullptr)
+      return;
+    auto* box = shown->findChild<QLabel*>("preview");
+    if (box == nullptr) {
+      ADD_FAILURE() << "the dialog has no preview";
+      shown->reject();
+      return;
+    }
+    if (since.isValid()) {
+      const PreviewShown now = Shown(box);
+      const bool answered = !now.pixels.isEmpty() || now.text == "(None)";
+      // Up to 60 s for an answer: a preview that waits on the FIFO never gives one.
+      if (!answered && since.elapsed() < 60000)
+        return;
+      seen.push_back(now);
+      if (++next == std::size(cases)) {
+        shown->reject();
+        return;
+      }
+    }
+    // Clicked in the list as a user clicks it, once the folder has been listed; the box is
+    // cleared first, so that an answer is seen to come.
+    auto* list = shown->findChild<QListView*>("listView");
+    if (list == nullptr) {
+      ADD_FAILURE() << "the dialog has no list";
+      shown->reject();
+      return;
+    }
+    box->setText("?");
+    box->setPixmap(QPixmap());
+    if (cases[next].name.startsWith('/')) {
+      emit shown->currentChanged(cases[next].name);
+      since.start();
+      return;
+    }
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(root); ++row) {
+      const QModelIndex entry = list->model()->index(row, 0, root);
+      if (entry.data().toString() != cases[next].name)
+        continue;
+      list->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+      since.start();
+      return;
+    }
+    since.invalidate();
+  });
+  drive.start();
+  dialog.Execute();
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].text.toStdString(), cases[i].expected.text.toStdString())
+        << cases[i].name.toStdString();
+    EXPECT_EQ(seen[i].pixels, cases[i].expected.pixels) << cases[i].name.toStdString();
+    EXPECT_EQ(seen[i].centre, cases[i].expected.centre) << cases[i].name.toStdString();
+  }
 }
