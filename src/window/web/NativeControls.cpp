@@ -54,9 +54,51 @@ void TWebControl::PlaceElement(int Left, int Top, int Width, int Height) {
   Post({.Op = "place", .Form = FForm, .Id = FId, .A = Left, .B = Top, .C = Width, .D = Height});
 }
 
+namespace {
+
+// The page reads each block where the program drew it, some time after it was handed over: the
+// program draws into a section again, or lets it go, only once the page is done with it.
+class TShownBlocks {
+ public:
+  TShownBlocks()
+      : FWatch([this](uint64_t) { AwaitShown(FHanded); }, [this] { AwaitAllButLast(); }) {}
+  void Handed(int32_t Form, int32_t Number) {
+    FHanded = Number;
+    FLast[Form] = Number;
+  }
+
+ private:
+  // Every block but the last each window shows; the page reads them in order.
+  void AwaitAllButLast() {
+    int32_t wanted = FHanded;
+    for (bool last = true; last && wanted != 0;) {
+      last = false;
+      for (const auto& [form, number] : FLast)
+        last = last || number == wanted;
+      if (last)
+        wanted = int32_t(uint32_t(wanted) - 1);
+    }
+    if (wanted != 0)
+      AwaitShown(wanted);
+  }
+
+  int32_t FHanded = 0;
+  std::map<int32_t, int32_t> FLast;
+  TSectionWatch FWatch;
+};
+
+TShownBlocks& ShownBlocks() {
+  static TShownBlocks blocks;
+  return blocks;
+}
+
+}  // namespace
+
 void TWebWindowContext::PutPixels(int32_t X, int32_t Y, int32_t Width, int32_t Height,
                                   const uint32_t* Pixels, int32_t RowBytes) {
-  PostPixels(FForm, X, Y, Width, Height, Pixels, RowBytes);
+  if (Width <= 0 || Height <= 0)
+    return;
+  ShownBlocks().Handed(FForm, PostPixels(FForm, X, Y, Width, Height, Pixels, RowBytes));
 }
 
 TWebForm::TWebForm(::TForm& Form) : FForm(Form), FId(NextId()), FContext(FId) {

@@ -7,7 +7,8 @@
 // The mailbox is an Int32Array over shared memory that the page made (Module.cubeMailbox): word
 // 0 is where the page writes next, word 1 where the worker reads next, both counted in words
 // from word 16, where a ring of records begins. A record is its length and then its words:
-// kind, target, value, the two texts' lengths, and the texts as UTF-16 code units.
+// kind, target, value, the two texts' lengths, and the texts as UTF-16 code units. Word 2 is the
+// number of the last block of pixels the page has read.
 
 // Copies the next record into Out (at most Capacity words); returns its length, or 0 when none
 // came within TimeoutMs.
@@ -41,22 +42,25 @@ EM_JS(void, cube_web_post, (const char* Op, int Form, int Id, int A, int B, int 
                text: UTF8ToString(Text), text2: UTF8ToString(Text2)});
 });
 
-// Bytes B, G, R, 0 in memory become R, G, B, 255: a little-endian word 0xFFBBGGRR.
-EM_JS(void, cube_web_post_pixels, (int Form, int X, int Y, int Width, int Height,
-                                   const uint32_t* Pixels, int RowBytes), {
-  const out = new Uint32Array(Width * Height);
-  const from = HEAPU32;
-  const stride = RowBytes >> 2;
-  let s = Pixels >> 2;
-  let d = 0;
-  for (let row = 0; row < Height; ++row, s += stride)
-    for (let i = 0; i < Width; ++i) {
-      const p = from[s + i];
-      out[d++] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
-    }
-  postMessage({op: 'pixels', form: Form, a: X, b: Y, c: Width, d: Height, pixels: out.buffer},
-              [out.buffer]);
+// The block's place in the shared memory goes to the page; the page says it has read block N by
+// writing N to word 2 of the mailbox.
+EM_JS(void, cube_web_post_block, (int Form, int X, int Y, int Width, int Height,
+                                  const uint32_t* Pixels, int RowBytes, int Number), {
+  postMessage({op: 'block', form: Form, id: Number, a: X, b: Y, c: Width, d: Height, at: Pixels,
+               rowBytes: RowBytes});
 });
+
+EM_JS(void, cube_web_await_shown, (int Number), {
+  const box = Module.cubeMailbox;
+  for (;;) {
+    const shown = Atomics.load(box, 2);
+    if (((shown - Number) | 0) >= 0)
+      return;
+    Atomics.wait(box, 2, shown);
+  }
+});
+
+EM_JS(void, cube_web_share_memory, (), { postMessage({op: 'memory', memory: wasmMemory}); });
 
 EM_JS(void, cube_web_measure, (const char* Text, const char* FontName, int Height, int* Out), {
   if (!Module.cubeMeasure)
@@ -141,11 +145,21 @@ void Post(const TPageMessage& Message) {
                 Message.Text.c_str(), Message.Text2.c_str());
 }
 
-void PostPixels(int32_t Form, int32_t X, int32_t Y, int32_t Width, int32_t Height,
-                const uint32_t* Pixels, int32_t RowBytes) {
-  if (Width <= 0 || Height <= 0)
-    return;
-  cube_web_post_pixels(Form, X, Y, Width, Height, Pixels, RowBytes);
+int32_t PostPixels(int32_t Form, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                   const uint32_t* Pixels, int32_t RowBytes) {
+  static int32_t handed = 0;
+  // Wraps after 2^31 blocks, as the page's count does: the two are compared by their difference.
+  handed = int32_t(uint32_t(handed) + 1);
+  cube_web_post_block(Form, X, Y, Width, Height, Pixels, RowBytes, handed);
+  return handed;
+}
+
+void AwaitShown(int32_t Number) {
+  cube_web_await_shown(Number);
+}
+
+void ShareMemory() {
+  cube_web_share_memory();
 }
 
 std::pair<int, int> MeasureText(const std::string& Text, const std::string& FontName, int Height) {

@@ -54,10 +54,17 @@ struct TPageMessage {
 };
 void Post(const TPageMessage& Message);
 
-// Hands a block of 0x00RRGGBB pixel words to form Form's window at (X, Y): converted to the
-// canvas's byte order on the way, the one copy a frame takes.
-void PostPixels(int32_t Form, int32_t X, int32_t Y, int32_t Width, int32_t Height,
-                const uint32_t* Pixels, int32_t RowBytes);
+// Hands a block of 0x00RRGGBB pixel words to form Form's window at (X, Y): the page reads it
+// from the program's memory, which it shares, converting it to the canvas's byte order on the
+// way, the one copy a frame takes. Returns the block's number.
+int32_t PostPixels(int32_t Form, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                   const uint32_t* Pixels, int32_t RowBytes);
+
+// Waits until the page has read every block handed to it up to block Number.
+void AwaitShown(int32_t Number);
+
+// Lets the page see the program's memory, before any block is handed to it.
+void ShareMemory();
 
 // The width and height Text covers in the font (Name, Height in pixels), every letter whole.
 std::pair<int, int> MeasureText(const std::string& Text, const std::string& FontName, int Height);

@@ -24,7 +24,10 @@ class TWebTimer;
 
 class TWebPlatform final : public TPlatform {
  public:
-  bool Start(const TPlatformStart&) override { return true; }
+  bool Start(const TPlatformStart&) override {
+    ShareMemory();
+    return true;
+  }
   void Run() override;
   // Like a window system's: it ends a loop that runs, and none before it runs.
   void Quit() override { FQuit = FRunning; }

@@ -9,7 +9,8 @@
   const Scroll = 1, Check = 2, Press = 3, CloseForm = 4, DialogAnswer = 5, ErrorBoxClosed = 6;
   // The mailbox: word 0 is where the page writes next, word 1 where the worker reads next, both
   // counted from word 16, where a ring of records begins. A record is its length, then the kind,
-  // the target, a value, the lengths of two texts and the texts as UTF-16 code units.
+  // the target, a value, the lengths of two texts and the texts as UTF-16 code units. Word 2 is
+  // the number of the last block of pixels the page has read.
   const MAILBOX_WORDS = 1 << 16;
   const RING = MAILBOX_WORDS - 16;
   // The worker takes records of up to this many words.
@@ -45,11 +46,12 @@
   }
 
   // What tests and the benchmark read: frames presented, and the pixels of the last one.
-  const state = {framesPresented: 0, ended: false, errorBoxes: 0, mainForm: 0};
+  const state = {framesPresented: 0, presentMs: 0, ended: false, errorBoxes: 0, mainForm: 0};
   self.cubePage = state;
 
   const forms = new Map();
   const controls = new Map();
+  let memory = null;
 
   // The window on whole device pixels, in the middle of the page's width.
   function placeWindow(form) {
@@ -282,13 +284,38 @@
       control.element.remove();
       controls.delete(m.id);
     },
-    // One frame: its pixels already in the canvas's byte order, put where they land.
-    pixels: (m) => {
+    isolated: (m) => { state.workerIsolated = m.a === 1; },
+    // The program's memory, where the page reads its frames.
+    memory: (m) => { memory = m.memory; },
+    // One block of a frame, read where the program drew it and put where it lands, converted on
+    // the way from the program's words (bytes B, G, R, 0) to the canvas's bytes R, G, B, 255: the
+    // one copy a frame takes. Once read, the program may draw there again.
+    block: (m) => {
       const form = forms.get(m.form);
-      if (!form) return;
-      const image = new ImageData(new Uint8ClampedArray(m.pixels), m.c, m.d);
-      form.context.putImageData(image, m.a, m.b);
-      ++state.framesPresented;
+      const begun = performance.now();
+      if (form && memory) {
+        if (!form.image || form.image.width !== m.c || form.image.height !== m.d) {
+          form.image = new ImageData(m.c, m.d);
+          form.words = new Uint32Array(form.image.data.buffer);
+        }
+        const from = new Uint32Array(memory.buffer);
+        const to = form.words;
+        const stride = m.rowBytes >> 2;
+        if (m.at % 4 === 0 && m.at / 4 + (m.d - 1) * stride + m.c <= from.length &&
+            m.at / 4 + (m.d - 1) * stride >= 0) {
+          let s = m.at / 4, d = 0;
+          for (let row = 0; row < m.d; ++row, s += stride)
+            for (let i = 0; i < m.c; ++i) {
+              const p = from[s + i];
+              to[d++] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
+            }
+          form.context.putImageData(form.image, m.a, m.b);
+          ++state.framesPresented;
+        }
+      }
+      state.presentMs += performance.now() - begun;
+      Atomics.store(mailbox, 2, m.id);
+      Atomics.notify(mailbox, 2);
     },
     open: (m) => openDialog.show(m.text),
     taken: (m) => URL.revokeObjectURL(m.text),

@@ -5,6 +5,8 @@
 self.onmessage = (event) => {
   if (event.data.op !== 'start') return;
   self.onmessage = null;
+  // Whether the worker's clock is as fine as the page's: the frame rate is timed here.
+  postMessage({op: 'isolated', a: self.crossOriginIsolated ? 1 : 0});
   self.Module = {
     cubeMailbox: new Int32Array(event.data.mailbox),
     cubeDecimalSeparator: event.data.decimalSeparator,
