@@ -54,9 +54,9 @@ async function measure(page, nativeOptions, what) {
   }
   const caption = median(captions), native = median(natives), present = median(presents);
   console.log(`${what}: caption ${caption.toFixed(1)} FPS, native ${native.toFixed(1)} frames/s, ` +
-              `ratio ${(caption / native).toFixed(3)}; presenting ${present.toFixed(3)} ms a frame, ` +
-              `${(100 * present * caption / 1000).toFixed(1)} % of the caption's frame; ` +
-              `${median(delivered)} frames a second on the page`);
+              `ratio ${(caption / native).toFixed(3)}; the page presents a frame in ` +
+              `${present.toFixed(3)} ms, ${(100 * present * caption / 1000).toFixed(1)} % of the ` +
+              `caption's frame time; ${median(delivered)} frames a second reach the canvas`);
 }
 
 const server = await serve(web);

@@ -114,7 +114,9 @@ describe('the page at 100 %', () => {
   after(async () => browser?.close());
 
   test('starts as the window starts: the frame, the caption, the controls', async () => {
+    // Isolated, the page and the worker that times the frames have a fine clock.
     assert.equal(await page.evaluate(() => self.crossOriginIsolated), true);
+    assert.equal(await page.evaluate(() => self.cubePage.workerIsolated), true);
     const start = expectedFrame([]);
     await assertCanvasShows(page, start, true, 'start-up frame');
     await assertScreenShows(page, start, 1, true, 'start-up frame');
