@@ -1,7 +1,7 @@
 // The program in a web page, end to end in Chromium: what the canvas shows and what the screen
 // shows, against this machine's cube-render, as a user drives the page.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -237,6 +237,13 @@ describe('the page at 100 %', () => {
     assert.equal(await x.inputValue(), stopped, 'the timer stopped');
     assert.deepEqual(problems, []);
   });
+
+  test('the window\'s close button ends the program, and the page says so', async () => {
+    await page.locator('.window .close').click();
+    await page.waitForFunction(() => self.cubePage.ended);
+    assert.equal(await page.locator('.window').isVisible(), false);
+    assert.match(await page.locator('#page-note').textContent(), /has ended/);
+  });
 });
 
 describe('the page at 200 %', () => {
@@ -248,7 +255,10 @@ describe('the page at 200 %', () => {
     const {page} = await openPage(browser);
     assert.equal(await page.evaluate(() => self.devicePixelRatio), 2);
     await assertScreenShows(page, expectedFrame([]), 2, true, 'start-up frame at 200 %');
-    await openImage(page, texture);
+    // A name beyond ASCII reaches the program's file system whole.
+    const named = join(scratch, 'Würfel 🎲.bmp');
+    copyFileSync(texture, named);
+    await openImage(page, named);
     await page.waitForFunction(() => !document.getElementById('open-dialog').open);
     const before = await presented(page);
     await page.getByLabel('Textured').check();
