@@ -47,6 +47,25 @@ async function framesAfter(page, before) {
 }
 const presented = (page) => page.evaluate(() => self.cubePage.framesPresented);
 
+// Waits until the program has taken everything reported and the frames have stopped coming (the
+// timer being off): what the page shows is then all there will be.
+async function settle(page) {
+  await page.waitForFunction(() => self.cubePage.inputTaken());
+  for (let last = -1, now = await presented(page); now !== last; now = await presented(page)) {
+    last = now;
+    await page.waitForTimeout(100);
+  }
+}
+
+// Keys pressed on the focused slider: every press renders twice, for the step and when the key
+// is let go.
+async function pressKeys(page, ...keys) {
+  await settle(page);
+  const before = await presented(page);
+  for (const key of keys) await page.keyboard.press(key);
+  await page.waitForFunction((n) => self.cubePage.framesPresented >= n, before + 2 * keys.length);
+}
+
 // The frame area as the canvas holds it.
 async function canvasFrame(page) {
   const words = await page.evaluate(([width, height]) => {
@@ -131,26 +150,44 @@ describe('the page at 100 %', () => {
   test('the X slider steps by 1 on an arrow key and by 2 on a page key', async () => {
     const x = page.locator('input[type=range]').first();
     await x.focus();
-    let before = await presented(page);
-    await page.keyboard.press('ArrowRight');
-    // One frame for the step, one more when the key is let go.
-    await page.waitForFunction((n) => self.cubePage.framesPresented >= n + 2, before);
+    await pressKeys(page, 'ArrowRight');
     assert.equal(await x.inputValue(), '1');
     const moved = expectedFrame(['--x', '1']);
     await assertCanvasShows(page, moved, false, 'after Right');
     await assertScreenShows(page, moved, 1, false, 'after Right');
 
-    before = await presented(page);
-    await page.keyboard.press('PageUp');
-    await page.waitForFunction((n) => self.cubePage.framesPresented >= n + 2, before);
+    await pressKeys(page, 'PageUp');
     assert.equal(await x.inputValue(), '3');
-    await page.keyboard.press('PageDown');
-    await page.keyboard.press('ArrowLeft');
-    await page.waitForFunction(() => document.querySelector('input[type=range]').value === '0');
-    before = await presented(page);
-    await page.keyboard.press('ArrowRight');
-    await page.waitForFunction((n) => self.cubePage.framesPresented >= n + 2, before);
+    await assertCanvasShows(page, expectedFrame(['--x', '3']), false, 'after Page Up');
+    await pressKeys(page, 'PageDown', 'ArrowLeft', 'ArrowLeft');
+    assert.equal(await x.inputValue(), '0', 'no step below the minimum');
+    await pressKeys(page, 'ArrowRight');
     await assertCanvasShows(page, moved, false, 'back at 1');
+  });
+
+  test('a drag of the X slider renders at every step and once more when the button is let go',
+       async () => {
+    const x = page.locator('input[type=range]').first();
+    await page.evaluate(() => {
+      self.steps = 0;
+      document.querySelector('input[type=range]').addEventListener('input', () => ++self.steps);
+    });
+    const box = await x.boundingBox();
+    await settle(page);
+    const before = await presented(page);
+    await page.mouse.move(box.x + 8, box.y + box.height / 2);
+    await page.mouse.down();
+    for (let i = 1; i <= 10; ++i) await page.mouse.move(box.x + 8 + i * 6, box.y + box.height / 2);
+    await page.mouse.up();
+    const steps = await page.evaluate(() => self.steps);
+    assert.ok(steps >= 5, `${steps} steps`);
+    await page.waitForFunction((n) => self.cubePage.framesPresented >= n, before + steps + 1);
+    await page.waitForTimeout(200);
+    assert.equal(await presented(page), before + steps + 1);
+    // Back to X = 1 with the keys, where the next tests expect it.
+    await x.focus();
+    await pressKeys(page, 'Home', 'ArrowRight');
+    assert.equal(await x.inputValue(), '1');
   });
 
   test('a texture chosen in the file chooser, previewed, opened, and Textured checked', async () => {
@@ -187,12 +224,11 @@ describe('the page at 100 %', () => {
     assert.equal(await page.locator('#open-dialog').isVisible(), true);
     await page.locator('#open-cancel').click();
     await page.getByLabel('Enable timer').uncheck();
-    // Back to X = 1, where the next tests expect it, by the keys.
+    // Back to X = 1, where the next tests expect it, by the keys; the slider shows where the
+    // program has it, whatever ticks were still on their way.
     await x.focus();
-    await page.keyboard.press('Home');
-    const before = await presented(page);
-    await page.keyboard.press('ArrowRight');
-    await page.waitForFunction((n) => self.cubePage.framesPresented >= n + 2, before);
+    await pressKeys(page, 'Home', 'ArrowRight');
+    await settle(page);
     assert.equal(await x.inputValue(), '1');
     // The spin moved Y and Z with X; the texture stayed.
     const y = Number(await page.locator('input[type=range]').nth(1).inputValue());
@@ -217,9 +253,7 @@ describe('the page at 100 %', () => {
     // The texture stays as it was, and the sliders still turn the cube.
     const x = page.locator('input[type=range]').first();
     await x.focus();
-    const before = await presented(page);
-    await page.keyboard.press('ArrowRight');
-    await page.waitForFunction((n) => self.cubePage.framesPresented >= n + 2, before);
+    await pressKeys(page, 'ArrowRight');
     const expected = expectedFrame(['--texture', texture, '--x', '2', ...spun, '--textured']);
     await assertCanvasShows(page, expected, false, 'after the error');
   });
@@ -232,8 +266,9 @@ describe('the page at 100 %', () => {
     await page.waitForFunction((title) => document.title !== title, first);
     assert.match(await page.title(), /^\d+\.\d\d FPS$/);
     await page.getByLabel('Enable timer').uncheck();
+    await settle(page);
     const stopped = await x.inputValue();
-    await page.waitForTimeout(200);
+    await page.waitForTimeout(300);
     assert.equal(await x.inputValue(), stopped, 'the timer stopped');
     assert.deepEqual(problems, []);
   });

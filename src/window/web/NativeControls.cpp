@@ -176,6 +176,14 @@ void TWebTrackBar::ShowPosition(int Min, int Max, int Position) {
 
 void TWebTrackBar::Scrolled(int Position) {
   FOwner.UserScrolled(Position);
+  // The page moved the thumb before the program heard of it, and may have been told of positions
+  // the program set meanwhile: this says where the slider is once the step is taken.
+  Post({.Op = "scrolled",
+        .Form = Form(),
+        .Id = Id(),
+        .A = FOwner.Min(),
+        .B = FOwner.Max(),
+        .C = FOwner.Position()});
 }
 
 TWebCheckBox::TWebCheckBox(::TCheckBox& Owner, const TWebForm& On)

@@ -35,7 +35,7 @@
     const used = (write - read + RING) % RING;
     if (length > MOST_RECORD_WORDS || used + length + 2 >= RING) {
       console.warn('The program takes no input now: one event was dropped');
-      return;
+      return false;
     }
     const words = [length, kind, target, value, text.length, name.length];
     for (let i = 0; i < text.length; ++i) words.push(text.charCodeAt(i));
@@ -43,10 +43,13 @@
     words.forEach((word, i) => Atomics.store(mailbox, 16 + (write + i) % RING, word));
     Atomics.store(mailbox, 0, (write + words.length) % RING);
     Atomics.notify(mailbox, 0);
+    return true;
   }
 
-  // What tests and the benchmark read: frames presented, and the pixels of the last one.
-  const state = {framesPresented: 0, presentMs: 0, ended: false, errorBoxes: 0, mainForm: 0};
+  // What tests and the benchmark read: the frames presented and the time it took, whether the
+  // program has ended, and whether it has taken everything reported so far.
+  const state = {framesPresented: 0, presentMs: 0, ended: false, errorBoxes: 0, mainForm: 0,
+                 inputTaken: () => Atomics.load(mailbox, 0) === Atomics.load(mailbox, 1)};
   self.cubePage = state;
 
   const forms = new Map();
@@ -112,6 +115,15 @@
     }
   }
 
+  function showPosition(control, min, max, position) {
+    const input = control.input;
+    const changed = Number(input.min) !== min || Number(input.max) !== max;
+    input.min = String(min);
+    input.max = String(max);
+    input.value = String(position);
+    if (changed) showTicks(control);
+  }
+
   function makeTrackBar(id) {
     const input = document.createElement('input');
     input.type = 'range';
@@ -119,7 +131,13 @@
     const ticks = document.createElement('datalist');
     ticks.id = 'ticks-' + id;
     input.setAttribute('list', ticks.id);
-    const control = {id, element: input, input, ticks, line: 1, page: 2, width: 0, pressed: false};
+    // Pending: steps reported that the program has not yet answered; until it has, what it says
+    // of positions set before it heard of them is out of date.
+    const control = {id, element: input, input, ticks, line: 1, page: 2, width: 0, pressed: false,
+                     pending: 0};
+    const scrolled = (position) => {
+      if (report(Scroll, id, position)) ++control.pending;
+    };
     const value = () => Number(input.value);
     const scrollKeys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown',
                         'Home', 'End'];
@@ -136,18 +154,18 @@
       else if (event.key === 'End') to = max;
       else to = Math.min(max, Math.max(min, value() + steps[event.key]));
       input.value = String(to);
-      report(Scroll, id, to);
+      scrolled(to);
     });
     input.addEventListener('keyup', (event) => {
-      if (scrollKeys.includes(event.key)) report(Scroll, id, value());
+      if (scrollKeys.includes(event.key)) scrolled(value());
     });
     // A drag moves the thumb a step at a time; letting the button go ends it.
-    input.addEventListener('input', () => report(Scroll, id, value()));
+    input.addEventListener('input', () => scrolled(value()));
     input.addEventListener('pointerdown', () => { control.pressed = true; });
     const release = () => {
       if (!control.pressed) return;
       control.pressed = false;
-      report(Scroll, id, value());
+      scrolled(value());
     };
     self.addEventListener('pointerup', release);
     self.addEventListener('pointercancel', release);
@@ -263,12 +281,14 @@
     },
     position: (m) => {
       const control = controls.get(m.id);
-      const input = control.input;
-      const changed = Number(input.min) !== m.a || Number(input.max) !== m.b;
-      input.min = String(m.a);
-      input.max = String(m.b);
-      input.value = String(m.c);
-      if (changed) showTicks(control);
+      if (control.pending === 0) showPosition(control, m.a, m.b, m.c);
+    },
+    // The program's answer to a step the user took: where the slider is now.
+    scrolled: (m) => {
+      const control = controls.get(m.id);
+      if (!control) return;
+      control.pending = Math.max(0, control.pending - 1);
+      if (control.pending === 0) showPosition(control, m.a, m.b, m.c);
     },
     checked: (m) => { controls.get(m.id).input.checked = m.a === 1; },
     release: (m) => {
