@@ -7,6 +7,9 @@ AARCH64 := $(BUILD)/aarch64
 WINDOWS := $(BUILD)/windows
 ARM64_QT := $(BUILD)/arm64-qt
 FUZZ    := $(BUILD)/fuzz
+# The web build: the module's build tree, and the page with the module and its glue.
+WASM    := $(BUILD)/wasm
+WEB     := $(BUILD)/web
 FUZZ_SECONDS ?= 600
 # No test may hang a run: one that has not ended after this many seconds fails.
 TEST_TIMEOUT ?= 300
@@ -28,13 +31,18 @@ AARCH64_PACKAGES := cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
 # Wine (the real window's on Xvfb); the installer is made with NSIS.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libstb-dev \
                     wine64 wine nsis googletest xvfb xauth x11-utils openbox xdotool imagemagick
+# The program in a web page: Debian's emscripten builds it, Python serves it; its tests run the
+# WebAssembly build under Node (npm brings playwright-core, which drives Debian's Chromium) and
+# compare with this machine's cube-render.
+WEB_PACKAGES      := emscripten python3 nodejs
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) googletest chromium fonts-liberation
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \
-                    $(WINDOWS_PACKAGES)
+                    $(WINDOWS_PACKAGES) $(WEB_TEST_PACKAGES)
 
-.PHONY: all build run package windows package-windows check check-format test test-release \
-        test-asan test-soft test-aarch64 test-windows \
+.PHONY: all build run package windows package-windows web run-web check check-format test \
+        test-release test-asan test-soft test-aarch64 test-windows test-web deps-web deps-web-test \
         fuzz fuzz-short fuzz-build bench deps-run deps-package deps-bench deps-test deps-aarch64 \
         deps-windows clean
 
@@ -66,7 +74,8 @@ run: deps-run build
 package: deps-package build
 	cmake --build $(RELEASE) --target package
 
-test: deps-test check-format test-release test-windows test-asan test-soft test-aarch64 fuzz-short
+test: deps-test check-format test-release test-windows test-web test-asan test-soft test-aarch64 \
+      fuzz-short
 
 # The edit-test loop: builds the release tree with its tests and runs the unit and window tests
 # (ctest -L; the labels are listed in tests/CMakeLists.txt), in seconds. Assumes what make test
@@ -153,6 +162,45 @@ test-windows: deps-windows
 	cmake --build $(WINDOWS)
 	scripts/wine-prefix $(WINDOWS)/wine-prefix
 	cd $(WINDOWS) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j2
+
+# The program in a web page, built with Debian's emscripten into $(WEB): index.html, the page's
+# scripts, the module (cube.wasm) and its glue (cube.js). Debian's emscripten finds its JavaScript
+# modules in /usr/share/nodejs, where a Node.js of another origin does not look by itself; the
+# tests run under the Node.js on PATH (the emulator emcmake would name passes a flag that Node.js
+# 20 refuses).
+WEB_ENV       := NODE_PATH=/usr/share/nodejs
+WEB_CONFIGURE := $(WEB_ENV) cmake -S . -B $(WASM) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                 -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+                 -DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node) -DCUBE_WEB_SITE=$(abspath $(WEB))
+
+deps-web:
+	@scripts/ensure-packages $(WEB_PACKAGES)
+	@command -v npm >/dev/null || scripts/ensure-packages npm
+
+deps-web-test: deps-web
+	@scripts/ensure-packages $(WEB_TEST_PACKAGES)
+
+web: deps-web
+	$(WEB_CONFIGURE)
+	$(WEB_ENV) cmake --build $(WASM) --target cube_web_site
+
+# Serves $(WEB) on 127.0.0.1 with the two headers the page needs, and prints its address.
+WEB_PORT ?= 8080
+run-web: web
+	@scripts/serve-web $(WEB) --port $(WEB_PORT)
+
+# The WebAssembly build's tests under Node (the core's, the software type's, the window's on the
+# headless platform, the include probes), then the page end to end in Chromium, compared with
+# this machine's cube-render.
+test-web: deps-web-test
+	$(WEB_CONFIGURE) -DCUBE_TESTS=ON
+	$(WEB_ENV) cmake --build $(WASM)
+	cd $(WASM) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j$$(nproc)
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE) --target cube-render cube_sample_textures
+	cd tests/web && npm ci --no-audit --no-fund
+	CUBE_WEB=$(abspath $(WEB)) CUBE_RENDER=$(abspath $(RELEASE))/cube-render \
+	    CUBE_TEXTURES=$(abspath $(RELEASE))/textures node --test tests/web/
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.

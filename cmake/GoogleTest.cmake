@@ -5,7 +5,9 @@ if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(${CUBE_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
-  target_compile_options(gtest PRIVATE -Wno-restrict)  # GCC 12's false alarm in its strings
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(gtest PRIVATE -Wno-restrict)  # GCC 12's false alarm in its strings
+  endif()
   # Its own build names the targets GTest::gtest and GTest::gtest_main, as the installed one does.
 else()
   find_package(GTest REQUIRED)

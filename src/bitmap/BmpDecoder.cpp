@@ -1,6 +1,7 @@
 #include "bitmap/BmpDecoder.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "bitmap/BmpLayout.h"
@@ -31,9 +32,17 @@ constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 constexpr size_t kHeadBytes = kFileHeaderBytes + 124;
 static_assert(kHeadBytes >= kFileHeaderBytes + kInfoHeaderBytes + 12);
 
-// The largest image, 32 bits a pixel, and its slack fit in one block of pixel memory.
-static_assert(uint64_t(kMaxBitmapDimension) * kMaxBitmapDimension * 4 + kPixelSlack <=
-              kMaxPixelMemoryBytes);
+// The largest image, 32 bits a pixel, and its slack fit in one block of pixel memory, but in a
+// 32-bit address space, where the sizes are checked against the block as well.
+static_assert(sizeof(size_t) < 8 ||
+              uint64_t(kMaxBitmapDimension) * kMaxBitmapDimension * 4 + kPixelSlack <=
+                  kMaxPixelMemoryBytes);
+
+// Whether Bytes fit one block of pixel memory and so a size_t: always in a 64-bit address space.
+void NeedBlockOf(uint64_t Bytes) {
+  if (Bytes > kMaxPixelMemoryBytes - kPixelSlack)
+    throw std::bad_alloc();
+}
 
 // Little-endian reads of bytes held in memory that fail instead of reading past their end, and
 // range checks against the size of the whole file, of which they may be only the head.
@@ -245,6 +254,7 @@ TBmpLayout ReadBmpLayout(TBmpSource& Source) {
   const std::optional<uint64_t> size = CheckedProduct({int64_t(stride), h.rows}, mostBytes);
   if (!size || (rle && available == 0))
     Invalid();
+  NeedBlockOf(*size);
   layout.Bytes = static_cast<size_t>(*size);
   return layout;
 }
@@ -266,6 +276,7 @@ TDecodedBitmap DecodeBmp(TBmpSource& Source) {
   if (layout.Rle()) {
     // Pixels that the runs skip stay 0.
     std::memset(pixels, 0, bytes + kPixelSlack);
+    NeedBlockOf(layout.Available);
     TPixelMemory<uint8_t> data(static_cast<size_t>(layout.Available));
     if (!Source.Read(layout.PixelsAt, data.Data(), data.Size()))
       Invalid();

@@ -36,9 +36,11 @@ inline void AdviseHugePages(void* Data, size_t Bytes) {
 // The most bytes one block holds: 2 PiB, twice the largest image a loader accepts (2^24 x 2^24
 // pixels of 4 bytes) and far more than any copy of its texels, yet far enough below SIZE_MAX
 // that the aligned operator new, which may round a size up to its alignment without checking,
-// cannot wrap. A larger request is refused before any operator new sees it.
-inline constexpr uint64_t kMaxPixelMemoryBytes = uint64_t{1} << 51;
-static_assert(kMaxPixelMemoryBytes <= SIZE_MAX - kHugePageBytes, "a 64-bit address space");
+// cannot wrap. A larger request is refused before any operator new sees it. In a 32-bit address
+// space (WebAssembly's) it is half of that space.
+inline constexpr uint64_t kMaxPixelMemoryBytes =
+    sizeof(size_t) >= 8 ? uint64_t{1} << 51 : uint64_t{SIZE_MAX / 2};
+static_assert(kMaxPixelMemoryBytes <= SIZE_MAX - kHugePageBytes, "room for the alignment");
 
 template <class T>
 class TPixelMemory {

@@ -2,8 +2,8 @@
 // double, to double and to the nearest int32 (Round). Included through SoftExtended.h.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include "number/BitCast.h"
 
 #include "number/SoftExtendedFormat.h"
 
@@ -11,7 +11,7 @@ namespace cube {
 
 constexpr SoftExtended::SoftExtended(double value) {
   using namespace soft_extended_detail;
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t bits = BitCast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const int exponent = int(bits >> 52) & 0x7FF;
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
@@ -37,14 +37,14 @@ constexpr SoftExtended::operator double() const {
   constexpr uint64_t infinity = uint64_t{0x7FF} << 52;
   switch (Kind()) {
     case TKind::Zero:
-      return std::bit_cast<double>(sign);
+      return BitCast<double>(sign);
     case TKind::Infinity:
-      return std::bit_cast<double>(sign | infinity);
+      return BitCast<double>(sign | infinity);
     case TKind::NaN:
-      return std::bit_cast<double>(sign | infinity | ((FSignificand & ~kIntegerBit) >> 11) |
-                                   (uint64_t{1} << 51));
+      return BitCast<double>(sign | infinity | ((FSignificand & ~kIntegerBit) >> 11) |
+                             (uint64_t{1} << 51));
     case TKind::Unsupported:
-      return std::bit_cast<double>(uint64_t{0xFFF8} << 48);  // double's default NaN
+      return BitCast<double>(uint64_t{0xFFF8} << 48);  // double's default NaN
     case TKind::Finite:
       break;
   }
@@ -60,7 +60,7 @@ constexpr SoftExtended::operator double() const {
     biased = 0;
   }
   if (dropped > 64)
-    return std::bit_cast<double>(sign);  // below half the smallest subnormal
+    return BitCast<double>(sign);  // below half the smallest subnormal
   const uint64_t kept = dropped == 64 ? 0 : significand >> dropped;
   const uint64_t rest = dropped == 64 ? significand : significand & ((uint64_t{1} << dropped) - 1);
   const uint64_t half = uint64_t{1} << (dropped - 1);
@@ -69,13 +69,13 @@ constexpr SoftExtended::operator double() const {
   // binade, and a subnormal that reaches bit 52 becomes the smallest normal: both are the
   // exponent field's increment, which adding the bits gives.
   if (biased >= 0x7FF)
-    return std::bit_cast<double>(sign | infinity);
+    return BitCast<double>(sign | infinity);
   if (biased == 0)
-    return std::bit_cast<double>(sign | rounded);
+    return BitCast<double>(sign | rounded);
   const uint64_t bits = (uint64_t(biased) << 52) + (rounded - (uint64_t{1} << 52));
   if (bits >= infinity)
-    return std::bit_cast<double>(sign | infinity);
-  return std::bit_cast<double>(sign | bits);
+    return BitCast<double>(sign | infinity);
+  return BitCast<double>(sign | bits);
 }
 
 constexpr int32_t Round(SoftExtended a) {

@@ -16,7 +16,10 @@ namespace {
 class SampleTextureFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) / ("cube_textures_" + std::to_string(::getpid()));
+    // The test's name as well: WebAssembly gives every process the same number.
+    root = fs::path(::testing::TempDir()) /
+           ("cube_textures_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
   }
   void TearDown() override { fs::remove_all(root); }

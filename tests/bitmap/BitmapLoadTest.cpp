@@ -330,6 +330,10 @@ TEST(BitmapLoad, FromFileAndOpenFailuresNameTheFile) {
 #if defined(_WIN32)
     // Windows has neither FIFOs nor /dev: its own names that are no regular file (devices, pipes,
     // a file another program holds) are in win32/BitmapFileNameTest.cpp.
+#elif defined(__EMSCRIPTEN__)
+  // A character device. The FIFO needs a thread to release it should the load block, which this
+  // WebAssembly build has not; in a page, files are the browser's and never a FIFO.
+  ExpectCannotOpen(b, "/dev/zero");
 #else
   // A character device, and a FIFO with no writer, which must be refused at once rather than
   // wait for one.

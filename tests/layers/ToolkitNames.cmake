@@ -1,12 +1,14 @@
 # Fails when a source file outside a toolkit's own folder includes one of its headers.
 #   cmake -DSOURCES=<src> -P ToolkitNames.cmake
-set(toolkits qt windows)
+set(toolkits qt windows web)
 # Qt, X and Wayland live in window/qt/; the Windows API in window/win32/ and, for the system's
-# own calls, os/win32/.
+# own calls, os/win32/; emscripten's calls to the page in window/web/.
 set(qt_folders window/qt/)
 set(qt_headers "#include[ \t]*<(Q[A-Za-z]|xcb/|X11/|wayland-|qpa/|private/)")
 set(windows_folders window/win32/ os/win32/)
 set(windows_headers "#include[ \t]*<(windows|commctrl|commdlg|shellapi|winuser|wingdi)\\.h>")
+set(web_folders window/web/)
+set(web_headers "#include[ \t]*<emscripten[./]")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/*.h ${SOURCES}/*.cpp)
 set(found "")

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "number/BitCast.h"
 #include "number/SoftExtended.h"
 #include "support/SplitMix.h"
 #include "support/X87Bits.h"
@@ -89,7 +90,7 @@ std::string Bits(SoftExtended x) {
 
 std::string Bits(double x) {
   char text[64];
-  std::snprintf(text, sizeof text, "%016" PRIX64 " (%.17g)", std::bit_cast<uint64_t>(x), x);
+  std::snprintf(text, sizeof text, "%016" PRIX64 " (%.17g)", cube::BitCast<uint64_t>(x), x);
   return text;
 }
 
@@ -370,14 +371,14 @@ double AnyDouble(TRandom& rng) {
   switch (rng.Below(5)) {
     case 0: {  // subnormal
       const uint64_t bits = rng() >> 12;
-      return std::bit_cast<double>(sign | (bits >> rng.Below(52)));
+      return cube::BitCast<double>(sign | (bits >> rng.Below(52)));
     }
     case 1: {  // infinity, NaNs (quiet and signalling)
       const uint64_t bits = rng() >> 12;
-      return std::bit_cast<double>(sign | (uint64_t{0x7FF} << 52) | (bits >> rng.Below(53)));
+      return cube::BitCast<double>(sign | (uint64_t{0x7FF} << 52) | (bits >> rng.Below(53)));
     }
     default:
-      return std::bit_cast<double>(rng());
+      return cube::BitCast<double>(rng());
   }
 }
 
@@ -417,7 +418,7 @@ bool Same(SoftExtended soft, long double hard) {
   return soft.SignAndExponent() == h.SignAndExponent() && soft.Significand() == h.Significand();
 }
 bool Same(double soft, double hard) {
-  return std::bit_cast<uint64_t>(soft) == std::bit_cast<uint64_t>(hard);
+  return cube::BitCast<uint64_t>(soft) == cube::BitCast<uint64_t>(hard);
 }
 bool Same(int32_t soft, int32_t hard) {
   return soft == hard;
@@ -589,7 +590,7 @@ class TTrace {
  public:
   void operator()(SoftExtended x) { FEntries.push_back({x.Significand(), x.SignAndExponent()}); }
   void operator()(long double x) { (*this)(SoftOfX87(x)); }
-  void operator()(double x) { FEntries.push_back({std::bit_cast<uint64_t>(x), 0x10000}); }
+  void operator()(double x) { FEntries.push_back({cube::BitCast<uint64_t>(x), 0x10000}); }
   void operator()(int32_t n) { FEntries.push_back({uint32_t(n), 0x20000}); }
 
   size_t Size() const { return FEntries.size(); }
@@ -823,7 +824,7 @@ TEST(SoftExtended, GivesTheWorkedResults) {
       {"of equal significands the positive NaN", Bits80(0xFFFF, j | 7) / Bits80(0x7FFF, j | 7),
        Bits80(0x7FFF, j | (j >> 1) | 7)},
       {"a signalling NaN loaded from a double comes back quiet",
-       SoftExtended(std::bit_cast<double>(uint64_t{0x7FF0000000000001})),
+       SoftExtended(cube::BitCast<double>(uint64_t{0x7FF0000000000001})),
        Bits80(0x7FFF, j | (j >> 1) | 0x800)},
       {"an unnormal operand gives the default NaN", Bits80(0x3FFF, 1) + kOne, nan},
   };
@@ -852,14 +853,14 @@ TEST(SoftExtended, GivesTheWorkedResults) {
   const std::pair<SoftExtended, double> narrowed[] = {
       {kOne + Bits80(0x3FCA, j), 1.0},                       // 1 + 2^-53: a tie, to the even 1
       {kOne + Bits80(0x3FCB, j | (j >> 1)), 1.0 + 0x1p-51},  // 1 + 3 * 2^-53: a tie, up
-      {Bits80(0x43FE, ~uint64_t{0}), std::bit_cast<double>(uint64_t{0x7FF0000000000000})},
+      {Bits80(0x43FE, ~uint64_t{0}), cube::BitCast<double>(uint64_t{0x7FF0000000000000})},
       {Bits80(0x3BCD, j), 0x1p-1074},  // the smallest double subnormal
       {Bits80(0x3BCC, j), 0.0},        // half of it: a tie, to 0
       {Bits80(0x3BCC, j | 1), 0x1p-1074},
       {Bits80(0x3BCD, j | (j >> 1)), 0x1p-1073},  // one and a half of it: a tie, to the even 2
   };
   for (const auto& [value, expected] : narrowed)
-    EXPECT_EQ(std::bit_cast<uint64_t>(static_cast<double>(value)),
-              std::bit_cast<uint64_t>(expected))
+    EXPECT_EQ(cube::BitCast<uint64_t>(static_cast<double>(value)),
+              cube::BitCast<uint64_t>(expected))
         << value;
 }

@@ -30,7 +30,12 @@ TSectionMemory MapMemoryFile(size_t Bytes) {
   const size_t fileBytes = (Bytes + page - 1) / page * page;
   const size_t reservedBytes = fileBytes + 2 * page;
 
+#if defined(__EMSCRIPTEN__)
+  // Declared in WebAssembly's C library but not there; nothing would map the file anyway.
+  const int fd = -1;
+#else
   const int fd = memfd_create("bitmap-section", MFD_CLOEXEC);
+#endif
   if (fd < 0)
     return {};
   if (ftruncate(fd, static_cast<off_t>(fileBytes)) != 0) {
