@@ -134,19 +134,7 @@ case $check in
     sleep 0.3
     xdotool key End
     texels="$program/textures/texels-16x16.bmp"
-    found=""
-    for _ in $(seq 1 10); do
-      import -window root "$work/screen.png"
-      # The largest whole factor first: a smaller one would also be found inside a block.
-      for factor in $(seq 40 -1 1); do
-        convert "$texels" -sample "$((factor * 100))%" "$work/texels.png"
-        if "$find_image" "$work/screen.png" "$work/texels.png" >/dev/null; then
-          found=$factor
-          break 2
-        fi
-      done
-      sleep 0.2
-    done
+    found=$(shown_in_blocks "$texels" "$work" "$find_image")
     [ -n "$found" ] || fail "the preview does not show the texture's texels"
     [ "$found" -ge $((8 * scale)) ] || fail "the preview's texels are $found pixels, too small"
     echo "the preview shows each texel as $found x $found pixels"

@@ -83,3 +83,23 @@ crop_of_png() {
 crop_of_window() {
   import -window "$1" "$3.png" && crop_of_png "$3.png" "$2" "$3"
 }
+
+# The largest whole factor (40 down to 1) by which IMAGE, scaled up by whole blocks, is found on
+# the screen, looked for over about two seconds; nothing when it is not found. WORK is a folder
+# for the screenshots, FIND_IMAGE the test tool that finds one picture in another.
+#   factor=$(shown_in_blocks IMAGE WORK FIND_IMAGE)
+shown_in_blocks() {
+  local image=$1 work=$2 find_image=$3 factor
+  for _ in $(seq 1 10); do
+    import -window root "$work/screen.png"
+    # The largest factor first: a smaller one would also be found inside a block.
+    for factor in $(seq 40 -1 1); do
+      convert "$image" -sample "$((factor * 100))%" "$work/blocks.png"
+      if "$find_image" "$work/screen.png" "$work/blocks.png" >/dev/null; then
+        echo "$factor"
+        return 0
+      fi
+    done
+    sleep 0.2
+  done
+}
