@@ -191,16 +191,17 @@ run-web: web
 
 # The WebAssembly build's tests under Node (the core's, the software type's, the window's on the
 # headless platform, the include probes), then the page end to end in Chromium, compared with
-# this machine's cube-render.
+# this machine's cube-render and its decoder's previews.
 test-web: deps-web-test
 	$(WEB_CONFIGURE) -DCUBE_TESTS=ON
 	$(WEB_ENV) cmake --build $(WASM)
 	cd $(WASM) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j$$(nproc)
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target cube-render cube_sample_textures
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_TESTS=ON
+	cmake --build $(RELEASE) --target cube-render cube_sample_textures write_bmp_preview
 	cd tests/web && npm ci --no-audit --no-fund
 	CUBE_WEB=$(abspath $(WEB)) CUBE_RENDER=$(abspath $(RELEASE))/cube-render \
-	    CUBE_TEXTURES=$(abspath $(RELEASE))/textures node --test tests/web/
+	    CUBE_TEXTURES=$(abspath $(RELEASE))/textures \
+	    CUBE_BMP_PREVIEW=$(abspath $(RELEASE))/tests/write_bmp_preview node --test tests/web/
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.

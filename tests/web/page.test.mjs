@@ -195,8 +195,9 @@ describe('the page at 100 %', () => {
     await page.getByRole('button', {name: 'Open image'}).click();
     const dialog = page.locator('#open-dialog');
     await (await chooser).setFiles(texture);
-    await page.waitForFunction(() => /256 × 256/.test(document.getElementById('preview-note').textContent));
-    assert.equal(await page.locator('#preview-image').isVisible(), true);
+    await page.waitForFunction(() => self.cubePage.previewsShown > 0);
+    assert.equal(await page.locator('#preview-picture').isVisible(), true);
+    assert.equal(await page.locator('#preview-note').textContent(), 'test-card-256x256.bmp');
     const before = await presented(page);
     await page.locator('#open-ok').click();
     await framesAfter(page, before);
