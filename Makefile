@@ -33,9 +33,10 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-
                     wine64 wine nsis googletest xvfb xauth x11-utils openbox xdotool imagemagick
 # The program in a web page: Debian's emscripten builds it, Python serves it; its tests run the
 # WebAssembly build under Node (npm brings playwright-core, which drives Debian's Chromium) and
-# compare with this machine's cube-render.
+# compare with this machine's cube-render and its decoder's previews (a test helper of the
+# release tree, configured with the tests: GoogleTest for this machine too).
 WEB_PACKAGES      := emscripten python3 nodejs
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) googletest chromium fonts-liberation
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) googletest libgtest-dev chromium fonts-liberation
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \

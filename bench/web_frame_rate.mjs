@@ -5,7 +5,8 @@
 // canvas's byte order, putting it), and the modules' sizes.
 //
 // With CUBE_WEB_BEFORE, another build of the page (the one before a change, say) spins in a page
-// of its own, turn about with this one, each alone while it is timed. With CUBE_SPIN_FRAMES (the
+// of its own, turn about with this one (each first in every other round), each alone while it
+// is timed. With CUBE_SPIN_FRAMES (the
 // native build's bench/spin_frames), the native frame is also timed as the caption times it: one
 // frame after each of the spin timer's 40 ms pauses, not back to back.
 //
@@ -71,8 +72,11 @@ async function measure(nativeOptions, textured, what) {
   const natives = [], paused = [];
   const figures = builds.map(() => ({captions: [], presents: [], delivered: []}));
   for (let round = 0; round < rounds; ++round) {
-    for (const [i, build] of builds.entries()) {
-      const second = await spinSecond(build);
+    // Each build first in every other round.
+    const order = [...builds.keys()];
+    if (round % 2 === 1) order.reverse();
+    for (const i of order) {
+      const second = await spinSecond(builds[i]);
       figures[i].captions.push(...second.captions);
       figures[i].presents.push(second.presentMs);
       figures[i].delivered.push(second.frames);
