@@ -2,7 +2,7 @@
 // the program's own decoder reads it (this machine's, through write_bmp_preview), pixel for pixel
 // on the canvas and on the screen, at 100 and 200 %; what the loader refuses shows "(None)".
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -63,8 +63,9 @@ function assertSame(got, left, top, expected, what) {
 }
 
 // The preview shows Expected: on the canvas, and on the screen one device pixel for each of its
-// pixels, in the middle of the box.
-async function assertPreviewShows(page, scale, expected, what) {
+// pixels, in the middle of the box. (Screenshots keep the scale the browser was started with:
+// after a scale set later, only the layout is checked.)
+async function assertPreviewShows(page, scale, expected, what, screenshot = true) {
   const canvas = await canvasPicture(page);
   assert.ok(canvas, `${what}: no picture`);
   assert.deepEqual([canvas.width, canvas.height], [expected.width, expected.height], what);
@@ -81,6 +82,7 @@ async function assertPreviewShows(page, scale, expected, what) {
   assert.ok(middle(frame, box) <= 1 && middle({x: frame.y, width: frame.height},
                                               {x: box.y, width: box.height}) <= 1,
             `${what}: in the middle of the box`);
+  if (!screenshot) return;
   const shot = readPng(await page.screenshot({scale: 'device'}));
   assertSame(shot, left, top, expected, `${what}, on the screen`);
 }
@@ -150,5 +152,31 @@ for (const scale of [1, 2]) {
       await page.locator('#error-box').waitFor({state: 'hidden'});
       assert.deepEqual(problems, []);
     });
+
+    if (scale === 1)
+      test('a new scale reads the picture again; a file changed since it was chosen shows ' +
+           '"(None)", and the next one previews', async () => {
+        const chosen = join(scratch, 'chosen.bmp');
+        copyFileSync(texels, chosen);
+        await openDialogWith(page, chosen);
+        await assertPreviewShows(page, 1, expectedPreview(texels, 160), 'at 100 %');
+        // The page's scale, as a zoom changes it: the box is then 320 device pixels.
+        const rescale = async (ratio, width) => {
+          const before = await shown(page);
+          const session = await page.context().newCDPSession(page);
+          await session.send('Emulation.setDeviceMetricsOverride',
+                             {width, height: 720, deviceScaleFactor: ratio, mobile: false});
+          await page.waitForFunction((n) => self.cubePage.previewsShown > n, before);
+        };
+        await rescale(2, 600);
+        await assertPreviewShows(page, 2, expectedPreview(texels, 320), 'at 200 %', false);
+        // The browser refuses to read a file that changed after it was chosen.
+        writeFileSync(chosen, 'changed');
+        await rescale(1, 640);
+        await assertNoPicture(page, 'a file changed since it was chosen');
+        await select(page, testCard);
+        await assertPreviewShows(page, 1, expectedPreview(testCard, 160), 'the next one');
+        await page.locator('#open-cancel').click();
+      });
   });
 }

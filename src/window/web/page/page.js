@@ -377,6 +377,11 @@
         } else if (m.op === 'preview') {
           if (m.serial === reading) reading = 0;
           if (m.serial === selection) show(m.width, m.height, m.bytes);
+          // The module stopped in the middle of a read: a fresh one for the next.
+          if (m.broken) {
+            worker.terminate();
+            startWorker();
+          }
         }
       };
       worker.onerror = (event) => {
@@ -444,11 +449,21 @@
     }
 
     startWorker();
-    // A new scale reads the picture again for the box's new size in device pixels.
-    self.addEventListener('resize', () => {
+    // A new scale (a zoom, another screen) reads the picture again for the box's new size in
+    // device pixels; a new layout only moves it.
+    function rescaled() {
       if (file && deviceSide() !== shownSide) select(file);
       else place();
-    });
+    }
+    function watchScale() {
+      self.matchMedia(`(resolution: ${self.devicePixelRatio || 1}dppx)`)
+          .addEventListener('change', () => {
+            rescaled();
+            watchScale();
+          }, {once: true});
+    }
+    watchScale();
+    self.addEventListener('resize', rescaled);
     return {select, place, clear: () => select(null)};
   }
 

@@ -7,11 +7,20 @@
 let started = false;
 let waiting = null;
 
+// A read the browser itself fails (a file changed or gone since it was chosen) stops the module
+// where it was: the selection shows no picture, and the page starts a fresh worker.
 function readWaiting() {
   if (!started || !waiting) return;
-  Module.cubePreviewRequest = waiting;
+  const request = waiting;
+  Module.cubePreviewRequest = request;
   waiting = null;
-  Module._cube_preview_read();
+  try {
+    Module._cube_preview_read();
+  } catch (error) {
+    console.warn('The preview could not be read: ' + error);
+    postMessage({op: 'preview', serial: request.serial, width: 0, height: 0,
+                 bytes: new Uint8ClampedArray(0), broken: true});
+  }
 }
 
 self.Module = {
