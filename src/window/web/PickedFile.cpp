@@ -24,17 +24,7 @@ EM_JS(int, cube_web_mount_picked, (const char* Address, const char* Folder, cons
   } finally {
     postMessage({op : 'taken', text : UTF8ToString(Address)});
   }
-  try {
-    FS.unmount(folder);
-  } catch (error) {
-    // Nothing was chosen before.
-  }
-  try {
-    FS.mkdir(folder);
-  } catch (error) {
-    // It is there already.
-  }
-  FS.mount(WORKERFS, {blobs : [ {name : UTF8ToString(Name), data : blob} ]}, folder);
+  cubeMountOneFile(folder, UTF8ToString(Name), blob);
   return 1;
 });
 // clang-format on

@@ -25,18 +25,8 @@ EM_JS(int, cube_preview_take, (char* Path, int Capacity, int32_t* Box), {
   if (!request || !request.file)
     return 0;
   const folder = '/selected';
-  try {
-    FS.unmount(folder);
-  } catch (error) {
-    // Nothing was selected before.
-  }
-  try {
-    FS.mkdir(folder);
-  } catch (error) {
-    // It is there already.
-  }
   // The name is the folder's own: the loader looks at the bytes alone.
-  FS.mount(WORKERFS, {blobs : [ {name : 'picture', data : request.file} ]}, folder);
+  cubeMountOneFile(folder, 'picture', request.file);
   stringToUTF8(folder + '/picture', Path, Capacity);
   HEAP32[Box >> 2] = request.width;
   HEAP32[(Box >> 2) + 1] = request.height;
