@@ -37,8 +37,9 @@ EM_JS(int, cube_preview_take, (char* Path, int Capacity, int32_t* Box), {
 // none.
 EM_JS(void, cube_preview_show, (int Width, int Height, const uint32_t* Pixels), {
   const bytes = new Uint8ClampedArray(Width * Height * 4);
+  const words = HEAPU32;  // (the memory as it is now: it grows only while a preview is read)
   for (let i = 0, at = Pixels >> 2; i < Width * Height; ++i) {
-    const p = HEAPU32[at + i];
+    const p = words[at + i];
     bytes[4 * i] = (p >>> 16) & 0xFF;
     bytes[4 * i + 1] = (p >>> 8) & 0xFF;
     bytes[4 * i + 2] = p & 0xFF;
