@@ -259,6 +259,35 @@ describe('the page at 100 %', () => {
     await assertCanvasShows(page, expected, false, 'after the error');
   });
 
+  test('a file that changed after it was chosen does not open, and the program says so',
+       async () => {
+    const chosen = join(scratch, 'changing.bmp');
+    copyFileSync(texture, chosen);
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', {name: 'Open image'}).click();
+    await (await chooser).setFiles(chosen);
+    await page.locator('#open-ok:enabled').waitFor();
+    // The browser refuses to read a file that changed since it was chosen.
+    writeFileSync(chosen, 'changed');
+    await page.locator('#open-ok').click();
+    const box = page.locator('#error-box');
+    await box.waitFor({state: 'visible'});
+    assert.match(await page.locator('#error-message').textContent(),
+                 /^Cannot open file "\/picked\/changing\.bmp"\. /);
+    await page.getByRole('button', {name: 'OK'}).click();
+    await box.waitFor({state: 'hidden'});
+    // The texture stays as it was.
+    const x = page.locator('input[type=range]').first();
+    await x.focus();
+    await pressKeys(page, 'ArrowLeft');
+    const expected = expectedFrame(['--texture', texture, '--x', '1', ...spun, '--textured']);
+    await assertCanvasShows(page, expected, false, 'after the changed file');
+    // The program's refused read is the one problem the page met.
+    const refused = problems.filter((problem) => problem.startsWith('request failed: blob:'));
+    assert.equal(refused.length, 1, problems.join('; '));
+    problems.splice(problems.indexOf(refused[0]), 1);
+  });
+
   test('"Enable timer" spins the cube and the caption follows', async () => {
     const first = await page.title();
     await page.getByLabel('Enable timer').check();
