@@ -33,9 +33,10 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-
                     wine64 wine nsis googletest xvfb xauth x11-utils openbox xdotool imagemagick
 # The program in a web page: Debian's emscripten builds it, Python serves it; its tests run the
 # WebAssembly build under Node (npm brings playwright-core, which drives Debian's Chromium) and
-# compare with this machine's cube-render.
+# compare with this machine's cube-render and its decoder's previews (a test helper of the
+# release tree, configured with the tests: GoogleTest for this machine too).
 WEB_PACKAGES      := emscripten python3 nodejs
-WEB_TEST_PACKAGES := $(WEB_PACKAGES) googletest chromium fonts-liberation
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) googletest libgtest-dev chromium fonts-liberation
 TEST_PACKAGES    := $(PACKAGE_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
                     x11-utils x11-xserver-utils weston openbox xdotool imagemagick clang-14 \
                     libclang-rt-14-dev lintian desktop-file-utils appstream $(AARCH64_PACKAGES) \
@@ -191,16 +192,17 @@ run-web: web
 
 # The WebAssembly build's tests under Node (the core's, the software type's, the window's on the
 # headless platform, the include probes), then the page end to end in Chromium, compared with
-# this machine's cube-render.
+# this machine's cube-render and its decoder's previews.
 test-web: deps-web-test
 	$(WEB_CONFIGURE) -DCUBE_TESTS=ON
 	$(WEB_ENV) cmake --build $(WASM)
 	cd $(WASM) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j$$(nproc)
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE) --target cube-render cube_sample_textures
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUBE_TESTS=ON
+	cmake --build $(RELEASE) --target cube-render cube_sample_textures write_bmp_preview
 	cd tests/web && npm ci --no-audit --no-fund
 	CUBE_WEB=$(abspath $(WEB)) CUBE_RENDER=$(abspath $(RELEASE))/cube-render \
-	    CUBE_TEXTURES=$(abspath $(RELEASE))/textures node --test tests/web/
+	    CUBE_TEXTURES=$(abspath $(RELEASE))/textures \
+	    CUBE_BMP_PREVIEW=$(abspath $(RELEASE))/tests/write_bmp_preview node --test tests/web/
 
 # The bitmap loader under libFuzzer (clang), over a seed corpus the repository generates. New
 # inputs it finds are kept in $(FUZZ)/corpus between runs.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "number/SoftExtendedFormat.h"
+#include "number/WideInteger.h"
 
 namespace cube {
 
@@ -82,7 +83,7 @@ constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
   }
   const SoftExtended::TUnpacked ua = a.Unpacked(), ub = b.Unpacked();
   return SoftExtended::Nearest(negative, ua.Exponent + ub.Exponent,
-                               soft_extended_detail::Wide(ua.Significand) * ub.Significand, false);
+                               WideProduct(ua.Significand, ub.Significand), false);
 }
 
 constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {

@@ -195,8 +195,9 @@ describe('the page at 100 %', () => {
     await page.getByRole('button', {name: 'Open image'}).click();
     const dialog = page.locator('#open-dialog');
     await (await chooser).setFiles(texture);
-    await page.waitForFunction(() => /256 × 256/.test(document.getElementById('preview-note').textContent));
-    assert.equal(await page.locator('#preview-image').isVisible(), true);
+    await page.waitForFunction(() => self.cubePage.previewsShown > 0);
+    assert.equal(await page.locator('#preview-picture').isVisible(), true);
+    assert.equal(await page.locator('#preview-note').textContent(), 'test-card-256x256.bmp');
     const before = await presented(page);
     await page.locator('#open-ok').click();
     await framesAfter(page, before);
@@ -256,6 +257,35 @@ describe('the page at 100 %', () => {
     await pressKeys(page, 'ArrowRight');
     const expected = expectedFrame(['--texture', texture, '--x', '2', ...spun, '--textured']);
     await assertCanvasShows(page, expected, false, 'after the error');
+  });
+
+  test('a file that changed after it was chosen does not open, and the program says so',
+       async () => {
+    const chosen = join(scratch, 'changing.bmp');
+    copyFileSync(texture, chosen);
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByRole('button', {name: 'Open image'}).click();
+    await (await chooser).setFiles(chosen);
+    await page.locator('#open-ok:enabled').waitFor();
+    // The browser refuses to read a file that changed since it was chosen.
+    writeFileSync(chosen, 'changed');
+    await page.locator('#open-ok').click();
+    const box = page.locator('#error-box');
+    await box.waitFor({state: 'visible'});
+    assert.match(await page.locator('#error-message').textContent(),
+                 /^Cannot open file "\/picked\/changing\.bmp"\. /);
+    await page.getByRole('button', {name: 'OK'}).click();
+    await box.waitFor({state: 'hidden'});
+    // The texture stays as it was.
+    const x = page.locator('input[type=range]').first();
+    await x.focus();
+    await pressKeys(page, 'ArrowLeft');
+    const expected = expectedFrame(['--texture', texture, '--x', '1', ...spun, '--textured']);
+    await assertCanvasShows(page, expected, false, 'after the changed file');
+    // The program's refused read is the one problem the page met.
+    const refused = problems.filter((problem) => problem.startsWith('request failed: blob:'));
+    assert.equal(refused.length, 1, problems.join('; '));
+    problems.splice(problems.indexOf(refused[0]), 1);
   });
 
   test('"Enable timer" spins the cube and the caption follows', async () => {

@@ -13,6 +13,7 @@
 
 #include "core/exact/SmallDivisors.h"
 #include "number/ExtendedReal.h"
+#include "number/WideInteger.h"
 
 namespace cube {
 
@@ -169,7 +170,7 @@ struct TIntegerSums {
     // itself away from every one (|d| < 2^24, n <= 1024), far more than the rounding moves it.
     uint64_t q = (high << rest) + low;
     q += (2 * remainder > uint64_t(n)) | ((2 * remainder == uint64_t(n)) & (q & 1));
-    const Value magnitudeOfC = Value(q) << (e - 63 + kUnitBits);
+    const Value magnitudeOfC = Value(ShiftedLeft(Wide(q), e - 63 + kUnitBits));
     return d < 0 ? -magnitudeOfC : magnitudeOfC;
   }
   // For a positive sum.
@@ -180,12 +181,15 @@ struct TIntegerSums {
     if (bits <= 64)
       return Value(sum);
     const int shift = bits - 64;
-    Wide kept = sum >> shift;
-    const Wide rest = sum & ((Wide(1) << shift) - 1), half = Wide(1) << (shift - 1);
+    Wide kept = ShiftedRight(sum, shift);
+    const Wide rest = sum & (ShiftedLeft(1, shift) - 1), half = ShiftedLeft(1, shift - 1);
     kept += (rest > half) | ((rest == half) & (kept & 1));
-    return Value(kept << shift);
+    return Value(ShiftedLeft(kept, shift));
   }
-  static Value Stepped(Value Second, int32_t j, Value Amount) { return Second + Value(j) * Amount; }
+  // (j >= 0, as At asks.)
+  static Value Stepped(Value Second, int32_t j, Value Amount) {
+    return Second + Value(WideTimes(Wide(Amount), uint32_t(j)));
+  }
   // Round, halves to the even neighbour.
   static int32_t Rounded(Value S) {
     const Wide sum = Wide(S);
@@ -193,7 +197,7 @@ struct TIntegerSums {
     const Wide half = Wide(1) << (kUnitBits - 1);
     return int32_t(whole + ((rest > half) | ((rest == half) & (whole & 1))));
   }
-  static bool Below(Value S, int e) { return S < (Value(1) << (e + kUnitBits)); }
+  static bool Below(Value S, int e) { return S < Value(ShiftedLeft(1, e + kUnitBits)); }
 };
 
 }  // namespace detail

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "number/WideInteger.h"
+
 namespace cube {
 
 // The largest divisor the table serves: the longest span or edge the exact walk takes.
@@ -20,7 +22,7 @@ inline constexpr std::array<uint64_t, kMaxSmallDivisor + 1> kReciprocals = [] {
 
 // floor(x / m) or one less, for 0 < m <= 1024: the high half of x * floor((2^64 - 1) / m).
 inline uint64_t QuotientOrOneLess(uint64_t x, int32_t m) {
-  return uint64_t((static_cast<unsigned __int128>(x) * kReciprocals[m]) >> 64);
+  return HighProduct(x, kReciprocals[m]);
 }
 
 // floor(x / m) and x mod m, for 0 < m <= 1024.

@@ -4,7 +4,8 @@
 
 // A worker may read a blob of its page's origin synchronously; the blob's bytes are read when the
 // file is, through the worker file system (a FileReaderSync over slices of it). The folder holds
-// only the file chosen last. Returns 0 when the blob could not be had.
+// only the file chosen last. Returns 0 when the blob could not be had (the browser refuses a file
+// that changed after it was chosen): the folder then holds nothing.
 // clang-format off
 // (The body is JavaScript.)
 EM_JS(int, cube_web_mount_picked, (const char* Address, const char* Folder, const char* Name), {
@@ -20,21 +21,15 @@ EM_JS(int, cube_web_mount_picked, (const char* Address, const char* Folder, cons
     blob = request.response;
   } catch (error) {
     err('The chosen file could not be read: ' + error);
-    return 0;
+    blob = null;
   } finally {
     postMessage({op : 'taken', text : UTF8ToString(Address)});
   }
-  try {
-    FS.unmount(folder);
-  } catch (error) {
-    // Nothing was chosen before.
+  if (!blob) {
+    cubeMountOneFile(folder, null, null);
+    return 0;
   }
-  try {
-    FS.mkdir(folder);
-  } catch (error) {
-    // It is there already.
-  }
-  FS.mount(WORKERFS, {blobs : [ {name : UTF8ToString(Name), data : blob} ]}, folder);
+  cubeMountOneFile(folder, UTF8ToString(Name), blob);
   return 1;
 });
 // clang-format on
@@ -56,10 +51,9 @@ std::string SafeName(const std::string& Name) {
 
 }  // namespace
 
-std::optional<std::string> TakePickedFile(const std::string& Address, const std::string& Name) {
+std::string TakePickedFile(const std::string& Address, const std::string& Name) {
   const std::string name = SafeName(Name);
-  if (!cube_web_mount_picked(Address.c_str(), kPickedFolder, name.c_str()))
-    return std::nullopt;
+  cube_web_mount_picked(Address.c_str(), kPickedFolder, name.c_str());
   return std::string(kPickedFolder) + "/" + name;
 }
 

@@ -3,15 +3,15 @@
 // contents, and the file is read from there only as far as the program reads it.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace cube::web {
 
 // Makes the file at Address (a blob address of the page's own origin) the file Name in the folder
-// of chosen files, in place of the one chosen before; returns its path, or nothing when the
-// address could not be read.
-std::optional<std::string> TakePickedFile(const std::string& Address, const std::string& Name);
+// of chosen files, in place of the one chosen before, and returns its path. When the address
+// cannot be read, the folder holds nothing: the path then names no file, and opening it fails as
+// opening a file that went away does.
+std::string TakePickedFile(const std::string& Address, const std::string& Name);
 
 // The folder chosen files appear in.
 inline constexpr const char* kPickedFolder = "/picked";

@@ -214,8 +214,7 @@ TOpenDialogAnswer TWebPlatform::ShowOpenDialog(const TOpenDialogRequest& Request
     return {};
   TOpenDialogAnswer result;
   result.Chosen = TakePickedFile(answer.Text, answer.Name);
-  if (result.Chosen)
-    result.Folder = kPickedFolder;
+  result.Folder = kPickedFolder;
   return result;
 }
 

@@ -86,3 +86,22 @@ export function expectedFrame(options) {
     rmSync(folder, {recursive: true, force: true});
   }
 }
+
+// The open dialog's preview of File for a box of Side x Side pixels as this machine's decoder
+// reads it; null for a file that has none.
+export function expectedPreview(file, side) {
+  const folder = mkdtempSync(join(tmpdir(), 'cube-preview-'));
+  try {
+    const out = join(folder, 'preview.bmp');
+    try {
+      execFileSync(setting('CUBE_BMP_PREVIEW'), [file, String(side), String(side), out],
+                   {stdio: ['ignore', 'ignore', 'ignore']});
+    } catch (error) {
+      if (error.status === 3) return null;
+      throw error;
+    }
+    return readBmp(readFileSync(out));
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}

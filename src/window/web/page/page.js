@@ -47,8 +47,10 @@
   }
 
   // What tests and the benchmark read: the frames presented and the time it took, whether the
-  // program has ended, and whether it has taken everything reported so far.
+  // program has ended, whether it has taken everything reported so far, and how many previews
+  // the open dialog has shown (a picture or none).
   const state = {framesPresented: 0, presentMs: 0, ended: false, errorBoxes: 0, mainForm: 0,
+                 previewsShown: 0,
                  inputTaken: () => Atomics.load(mailbox, 0) === Atomics.load(mailbox, 1)};
   self.cubePage = state;
 
@@ -347,54 +349,148 @@
     },
   };
 
+  // The open dialog's preview: the selected picture as the program's own decoder reads it, read
+  // in a worker of its own (preview-worker.js) for the box's size in device pixels, and shown
+  // pixel for pixel on the screen. Only the newest selection is shown; a read still going when
+  // the user selects another is let go with its worker, however long it would take.
+  const PREVIEW_SIDE = 160;
+  function makePreview() {
+    const box = document.getElementById('preview-box');
+    const canvas = document.getElementById('preview-picture');
+    const text = document.getElementById('preview-text');
+    const context = canvas.getContext('2d');
+    // What the module says where there is no picture, and when it says it is reading.
+    let texts = {none: '', reading: '', noticeMs: 150};
+    let worker = null;
+    let selection = 0;   // the newest selection's number
+    let reading = 0;     // the selection the worker reads now, 0 when idle
+    let file = null;
+    let shownSide = 0;
+
+    function startWorker() {
+      worker = new Worker('preview-worker.js');
+      worker.onmessage = (event) => {
+        const m = event.data;
+        if (m.op === 'ready') {
+          texts = m;
+          if (!file && canvas.hidden) text.textContent = texts.none;
+        } else if (m.op === 'preview') {
+          if (m.serial === reading) reading = 0;
+          if (m.serial === selection) show(m.width, m.height, m.bytes);
+          // The module stopped in the middle of a read: a fresh one for the next.
+          if (m.broken) {
+            worker.terminate();
+            startWorker();
+          }
+        }
+      };
+      worker.onerror = (event) => {
+        console.warn('The preview could not start: ' + (event.message || 'no reason given'));
+      };
+    }
+
+    function showText(words) {
+      canvas.hidden = true;
+      text.textContent = words;
+    }
+
+    // The box's side in device pixels: each pixel of the picture read is one of the screen's.
+    const deviceSide = () => Math.round(PREVIEW_SIDE * (self.devicePixelRatio || 1));
+
+    // In the middle of the box, on whole device pixels wherever the dialog lies.
+    function place() {
+      if (canvas.hidden) return;
+      const ratio = self.devicePixelRatio || 1;
+      const rect = box.getBoundingClientRect();
+      const x = (rect.left + box.clientLeft) * ratio, y = (rect.top + box.clientTop) * ratio;
+      const padding = 2 * ratio;  // the box's padding, in device pixels
+      const left = Math.round(x + padding + (shownSide - canvas.width) / 2);
+      const top = Math.round(y + padding + (shownSide - canvas.height) / 2);
+      canvas.style.left = (left - x) / ratio + 'px';
+      canvas.style.top = (top - y) / ratio + 'px';
+    }
+
+    function show(width, height, bytes) {
+      ++state.previewsShown;
+      if (width === 0 || height === 0) {
+        showText(texts.none);
+        return;
+      }
+      canvas.width = width;
+      canvas.height = height;
+      const ratio = self.devicePixelRatio || 1;
+      canvas.style.width = width / ratio + 'px';
+      canvas.style.height = height / ratio + 'px';
+      context.putImageData(new ImageData(bytes, width, height), 0, 0);
+      canvas.hidden = false;
+      place();
+    }
+
+    function select(chosen) {
+      file = chosen || null;
+      ++selection;
+      if (!file) {
+        showText(texts.none);
+        return;
+      }
+      if (reading !== 0) {
+        // The worker is still on an earlier selection: that read may never end.
+        worker.terminate();
+        startWorker();
+      }
+      shownSide = deviceSide();
+      reading = selection;
+      worker.postMessage({file, width: shownSide, height: shownSide, serial: selection});
+      // The picture before stays for a moment, then the box says it is reading.
+      const asked = selection;
+      setTimeout(() => {
+        if (selection === asked && reading === asked) showText(texts.reading);
+      }, texts.noticeMs);
+    }
+
+    startWorker();
+    // A new scale (a zoom, another screen) reads the picture again for the box's new size in
+    // device pixels; a new layout only moves it.
+    function rescaled() {
+      if (file && deviceSide() !== shownSide) select(file);
+      else place();
+    }
+    function watchScale() {
+      self.matchMedia(`(resolution: ${self.devicePixelRatio || 1}dppx)`)
+          .addEventListener('change', () => {
+            rescaled();
+            watchScale();
+          }, {once: true});
+    }
+    watchScale();
+    self.addEventListener('resize', rescaled);
+    return {select, place, clear: () => select(null)};
+  }
+
   // The open dialog: the browser's file chooser, and a preview of the picture chosen there
   // before it is opened.
   function makeOpenDialog() {
     const dialog = document.getElementById('open-dialog');
     const input = document.getElementById('open-file');
-    const image = document.getElementById('preview-image');
     const caption = document.getElementById('preview-note');
     const ok = document.getElementById('open-ok');
     const cancel = document.getElementById('open-cancel');
-    let previewAddress = '';
+    const preview = makePreview();
     let open = false;
 
-    function forgetPreview() {
-      if (previewAddress) URL.revokeObjectURL(previewAddress);
-      previewAddress = '';
-      image.hidden = true;
-      image.removeAttribute('src');
-    }
     function close(file) {
       if (!open) return;
       open = false;
-      forgetPreview();
+      preview.clear();
       dialog.close();
       if (file) report(DialogAnswer, 0, 1, URL.createObjectURL(file), file.name);
       else report(DialogAnswer, 0, 0);
     }
     input.addEventListener('change', () => {
-      forgetPreview();
       const file = input.files[0];
       ok.disabled = !file;
-      if (!file) {
-        caption.textContent = 'No picture selected';
-        return;
-      }
-      caption.textContent = file.name;
-      previewAddress = URL.createObjectURL(file);
-      image.onload = () => {
-        // Small pictures are shown larger, their pixels as blocks; large ones fit the frame.
-        const scale = Math.min(160 / image.naturalWidth, 160 / image.naturalHeight);
-        const whole = scale >= 1 ? Math.floor(scale) : scale;
-        image.style.width = Math.max(1, Math.round(image.naturalWidth * whole)) + 'px';
-        image.style.height = Math.max(1, Math.round(image.naturalHeight * whole)) + 'px';
-        image.style.imageRendering = scale >= 1 ? 'pixelated' : 'auto';
-        image.hidden = false;
-        caption.textContent = `${file.name} \u2014 ${image.naturalWidth} \u00d7 ${image.naturalHeight}`;
-      };
-      image.onerror = () => { caption.textContent = `${file.name} \u2014 no preview`; };
-      image.src = previewAddress;
+      caption.textContent = file ? file.name : 'No picture selected';
+      preview.select(file);
     });
     ok.addEventListener('click', () => close(input.files[0]));
     cancel.addEventListener('click', () => close(null));
@@ -414,9 +510,10 @@
         input.value = '';
         ok.disabled = true;
         caption.textContent = 'No picture selected';
-        forgetPreview();
+        preview.clear();
         open = true;
         dialog.showModal();
+        preview.place();
         // The click that opened the dialog still lets the page open the chooser at once; should
         // it not, the chooser's own button is there.
         try {
